@@ -1,0 +1,32 @@
+#pragma once
+// Everything that happens to the running program arrives as one AppEvent.
+#include <cstdint>
+#include <string>
+#include <variant>
+
+#include "engine/follow_up.h"
+
+namespace brimlet {
+
+struct PageMessage { std::string json; };
+struct ToastMessage { std::string json; };
+struct TrayClick {};
+struct MenuChoice { std::string id; };
+struct Shortcut { std::uint32_t id = 0; };
+struct DisplayChanged {};
+struct Woke {};
+struct HandOver { std::string text; };
+struct Timer { std::uint8_t id = 0; };
+struct ShowMain {};
+
+using AppEvent = std::variant<PageMessage, ToastMessage, TrayClick, MenuChoice, Shortcut,
+                              DisplayChanged, Woke, HandOver, FollowUp, Timer, ShowMain>;
+
+// The program's own hotkey ids.
+inline constexpr std::uint32_t kShortcutApplyForScreens = 0x0209001E;
+inline constexpr std::uint32_t kShortcutOpen = 0x0209001F;
+inline constexpr std::uint32_t kShortcutSave = 0x02090025;
+
+inline constexpr std::uint64_t kSettleDelayMs = 3000;
+
+}  // namespace brimlet

@@ -1,0 +1,43 @@
+#pragma once
+// Every event is handled here, one at a time, to completion; engine results come back as effect
+// lists that run_effects carries out through the ports.
+#include <string>
+
+#include "app/app_event.h"
+#include "app/app_state.h"
+#include "app/shell.h"
+#include "engine/effect.h"
+#include "web/page_view.h"
+
+namespace brimlet {
+
+class Dispatcher {
+public:
+    Dispatcher(AppState& state, Shell& shell, PageView& main_page)
+        : state_(state), shell_(shell), main_page_(main_page) {}
+
+    // Returns whether the program is to quit.
+    bool dispatch(const AppEvent& event);
+
+    void run_effects(const Effects& effects);
+    void show_main_window(const std::optional<std::string>& pane = std::nullopt);
+    void hide_main_window();
+    void push_state();
+    // Dropped while the page is not ready.
+    void send_to_page(const std::string& message);
+    void schedule_event(std::uint64_t delay_ms, AppEvent event);
+    void handle_activation_url(const std::string& url);
+
+private:
+    void handle_page_message(const std::string& json);
+    bool handle_menu_choice(const std::string& id);
+    void handle_shortcut(std::uint32_t id);
+    void handle_follow_up(const FollowUp& follow_up);
+    void send_pane(const std::string& pane);
+
+    AppState& state_;
+    Shell& shell_;
+    PageView& main_page_;
+};
+
+}  // namespace brimlet

@@ -1,0 +1,33 @@
+#pragma once
+// What the dispatcher does to the world outside the engine: the main window, the tray menu,
+// notices and posting events later. The Win32 window shell implements it; tests record it.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/app_event.h"
+#include "engine/effect.h"
+
+namespace brimlet {
+
+class Shell {
+public:
+    virtual ~Shell() = default;
+
+    // Makes the main window visible (restoring it when minimised) and brings it to the front.
+    virtual void show_main_window() = 0;
+    virtual void hide_main_window() = 0;
+    virtual bool main_window_visible() = 0;
+    virtual bool main_window_active() = 0;
+
+    virtual void rebuild_tray_menu() = 0;
+
+    // Posts the event through the event-loop proxy once at least `delay_ms` have passed.
+    virtual void post_after(std::uint64_t delay_ms, AppEvent event) = 0;
+
+    virtual void notify(const Notify& notice) = 0;
+    virtual void arranged(const Arranged& report) = 0;
+    virtual void arranged_after_launch(const ArrangedAfterLaunch& report) = 0;
+};
+
+}  // namespace brimlet

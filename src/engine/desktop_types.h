@@ -1,0 +1,41 @@
+#pragma once
+// The desktop's vocabulary as the engine sees it: pixel rectangles, screens and windows.
+#include <cstdint>
+#include <string>
+
+namespace brimlet {
+
+// A window handle carried through portable code; the Win32 edge converts it to and from HWND.
+using WindowHandle = std::uintptr_t;
+
+// Physical pixels in virtual-screen coordinates (the process is per-monitor DPI aware).
+struct PixelRect {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    std::int32_t w = 0;
+    std::int32_t h = 0;
+
+    std::int64_t right() const { return std::int64_t{x} + w; }
+    std::int64_t bottom() const { return std::int64_t{y} + h; }
+    friend bool operator==(const PixelRect&, const PixelRect&) = default;
+};
+
+// One connected screen.
+struct Screen {
+    std::string uuid;  // 16 lowercase hex characters
+    std::string name;
+    PixelRect frame;
+    PixelRect work_area;
+    bool primary = false;
+    friend bool operator==(const Screen&, const Screen&) = default;
+};
+
+// One arrangeable top-level window.
+struct WindowEntry {
+    std::string exe;  // full executable path, case as the system reports it
+    std::string title;
+    WindowHandle hwnd = 0;
+    friend bool operator==(const WindowEntry&, const WindowEntry&) = default;
+};
+
+}  // namespace brimlet

@@ -1,0 +1,28 @@
+#pragma once
+// Work the program schedules for itself. A follow-up is data so that it can be compared with the
+// current sequence number and dropped when stale.
+#include <cstdint>
+#include <string>
+#include <variant>
+
+namespace brimlet {
+
+enum class FollowUpKind : std::uint8_t {
+    DisplaySettled = 0,
+    WakeSettled = 1,
+    LaunchWait = 2,
+    PlacementPass = 3,
+    VerifyPass = 4,
+};
+
+// LaunchWait carries the executable path; the passes carry their window lists.
+using FollowUpPayload = std::variant<std::monostate, std::string>;
+
+struct FollowUp {
+    FollowUpKind kind = FollowUpKind::DisplaySettled;
+    std::uint64_t seq = 0;
+    FollowUpPayload payload;
+    friend bool operator==(const FollowUp&, const FollowUp&) = default;
+};
+
+}  // namespace brimlet

@@ -1,0 +1,21 @@
+#pragma once
+// Loading and saving the layouts file.
+#include <optional>
+#include <string>
+
+#include "engine/effect.h"
+#include "engine/engine.h"
+
+namespace brimlet {
+
+// "<APPDATA>\Brimlet\layouts.json" (".\Brimlet\layouts.json" without APPDATA); the folder is
+// created, ignoring failure.
+std::string default_layouts_path(const std::optional<std::string>& app_data);
+
+// Builds the engine from the file. Never fails: a missing or invalid file gives no layouts.
+Engine load_store(const std::string& file_path);
+
+// Rewrites the whole file through "layouts.json.tmp" and appends Refresh, whatever happened.
+void save_store(Engine& engine, Effects& effects);
+
+}  // namespace brimlet
