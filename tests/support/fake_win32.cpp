@@ -1,0 +1,115 @@
+#include "support/fake_win32.h"
+
+#include <cstdint>
+#include <set>
+
+namespace brimlet::testing {
+namespace {
+
+constexpr std::uint32_t kNoSize = 0x0001;  // SWP_NOSIZE
+constexpr std::uint32_t kNoMove = 0x0002;  // SWP_NOMOVE
+constexpr int kRestore = 9;                // SW_RESTORE
+constexpr int kShowMaximized = 3;          // SW_SHOWMAXIMIZED
+
+std::int64_t overlap_area(const PixelRect& a, const PixelRect& b) {
+    std::int64_t w = std::min(a.right(), b.right()) - std::max<std::int64_t>(a.x, b.x);
+    std::int64_t h = std::min(a.bottom(), b.bottom()) - std::max<std::int64_t>(a.y, b.y);
+    return (w > 0 && h > 0) ? w * h : 0;
+}
+
+std::int64_t distance(const PixelRect& r, const PixelRect& m) {
+    auto gap = [](std::int64_t lo, std::int64_t hi, std::int64_t mlo, std::int64_t mhi) -> std::int64_t {
+        if (hi <= mlo) return mlo - hi;
+        if (lo >= mhi) return lo - mhi;
+        return 0;
+    };
+    return gap(r.x, r.right(), m.x, m.right()) + gap(r.y, r.bottom(), m.y, m.bottom());
+}
+
+}  // namespace
+
+std::optional<PixelRect> FakeWin32::window_rect(WindowHandle hwnd) {
+    SimWindow* w = find(hwnd);
+    if (!w) return std::nullopt;
+    return w->outer;
+}
+
+std::optional<PixelRect> FakeWin32::extended_frame_bounds(WindowHandle hwnd) {
+    SimWindow* w = find(hwnd);
+    if (!w || !w->frame_bounds_available) return std::nullopt;
+    return visible_of(*w);
+}
+
+bool FakeWin32::set_window_pos(WindowHandle hwnd, int x, int y, int cx, int cy, std::uint32_t flags) {
+    set_window_pos_calls.push_back({hwnd, x, y, cx, cy, flags});
+    SimWindow* w = find(hwnd);
+    if (!w) return false;
+    if (!(flags & kNoMove)) {
+        w->outer.x = x;
+        w->outer.y = y;
+    }
+    if (!(flags & kNoSize)) {
+        // The application enforces its minimum size on what it draws.
+        int extra_w = w->border.left + w->border.right;
+        int extra_h = w->border.top + w->border.bottom;
+        w->outer.w = std::max(cx, w->min_visible_w + extra_w);
+        w->outer.h = std::max(cy, w->min_visible_h + extra_h);
+    }
+    return true;
+}
+
+bool FakeWin32::show_window(WindowHandle hwnd, int command) {
+    show_window_calls.emplace_back(hwnd, command);
+    SimWindow* w = find(hwnd);
+    if (!w) return false;
+    if (command == kShowMaximized) {
+        if (!w->maximized) w->restore_outer = w->outer;
+        // Maximised on the monitor it sits on: visible bounds fill that work area.
+        MonitorHandle m = monitor_from_rect(visible_of(*w));
+        for (auto& info : monitor_list) {
+            if (info.handle != m) continue;
+            const PixelRect& a = info.work_area;
+            w->outer = {a.x - w->border.left, a.y - w->border.top, a.w + w->border.left + w->border.right,
+                        a.h + w->border.top + w->border.bottom};
+        }
+        w->maximized = true;
+        w->iconic = false;
+    } else if (command == kRestore) {
+        if (w->maximized) w->outer = w->restore_outer;
+        w->maximized = false;
+        w->iconic = false;
+    }
+    return true;
+}
+
+MonitorHandle FakeWin32::monitor_from_rect(const PixelRect& rect) {
+    // Largest overlap, else the nearest monitor.
+    MonitorHandle best = 0;
+    std::int64_t best_area = 0;
+    for (auto& m : monitor_list) {
+        std::int64_t area = overlap_area(rect, m.frame);
+        if (area > best_area) { best_area = area; best = m.handle; }
+    }
+    if (best || monitor_list.empty()) return best;
+    std::int64_t best_distance = INT64_MAX;
+    for (auto& m : monitor_list) {
+        std::int64_t d = distance(rect, m.frame);
+        if (d < best_distance) { best_distance = d; best = m.handle; }
+    }
+    return best;
+}
+
+std::optional<std::vector<std::string>> FakeWin32::list_directory(const std::string& path) {
+    std::string prefix = path;
+    if (!prefix.empty() && prefix.back() != '\\') prefix += '\\';
+    std::set<std::string> names;
+    for (auto& [file, bytes] : files) {
+        if (file.rfind(prefix, 0) != 0) continue;
+        std::string rest = file.substr(prefix.size());
+        names.insert(rest.substr(0, rest.find('\\')));
+    }
+    if (names.empty()) return std::nullopt;
+    return std::vector<std::string>(names.begin(), names.end());
+}
+
+}  // namespace brimlet::testing
