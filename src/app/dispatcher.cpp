@@ -101,18 +101,18 @@ void Dispatcher::handle_follow_up(const FollowUp& follow_up) {
     switch (follow_up.kind) {
         case FollowUpKind::DisplaySettled:
             if (follow_up.seq != state_.display_counter) return;
-            break;
+            run_effects({Refresh{}});
+            return;
         case FollowUpKind::WakeSettled:
             if (follow_up.seq != state_.wake_counter) return;
             // A wake makes any display settle still waiting stale.
             ++state_.display_counter;
-            break;
+            return;
         case FollowUpKind::LaunchWait:
         case FollowUpKind::PlacementPass:
         case FollowUpKind::VerifyPass:
             return;
     }
-    run_effects({Refresh{}});
 }
 
 void Dispatcher::run_effects(const Effects& effects) {

@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include "app/dispatcher.h"
+#include "engine/layout_json.h"
+#include "support/recording_shell.h"
+#include "support/temp_dir.h"
+
+namespace brimlet {
+namespace {
+
+using testing::RecordingPage;
+using testing::RecordingShell;
+
+class DispatcherTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        state.engine.file_path = dir.file("layouts.json");
+        state.engine.store.layouts["Home"] = Layout{"k", {}, std::nullopt, 1.0, {}};
+        state.state_document = [](const AppState& s) {
+            return "{\"layouts\":" + std::to_string(s.engine.store.layouts.size()) + "}";
+        };
+    }
+
+    bool send(const AppEvent& e) { return dispatcher.dispatch(e); }
+    void page(const std::string& json) { send(PageMessage{json}); }
+    void make_page_ready() {
+        page(R"({"action": "ready"})");
+        shell.visible = true;
+    }
+
+    testing::TempDir dir;
+    AppState state;
+    RecordingShell shell;
+    RecordingPage main_page;
+    Dispatcher dispatcher{state, shell, main_page};
+};
+
+TEST_F(DispatcherTest, EditingActionsReachTheStoreAndRefreshThroughThePorts) {
+    shell.visible = true;
+    make_page_ready();
+    main_page.scripts.clear();
+
+    page(R"({"action": "rename", "name": "Home", "newName": " Office "})");
+    EXPECT_TRUE(state.engine.store.layouts.contains("Office"));
+    EXPECT_EQ(main_page.scripts, std::vector<std::string>{"brimletReceive({type: 'state', state: {\"layouts\":1}})"});
+    EXPECT_EQ(shell.tray_rebuilds, 1);
+    EXPECT_EQ(parse_store(testing::read_file(state.engine.file_path)), state.engine.store);
+
+    page(R"({"action": "toggleAuto", "name": "Office"})");
+    EXPECT_EQ(state.engine.store.layouts.at("Office").autoApply, true);
+    page(R"({"action": "delete", "name": "Office"})");
+    EXPECT_TRUE(state.engine.store.layouts.empty());
+    EXPECT_EQ(shell.tray_rebuilds, 3);
+}
+
+TEST_F(DispatcherTest, InvalidOrUnknownPageMessagesAreIgnored) {
+    make_page_ready();
+    main_page.scripts.clear();
+    int rebuilds = shell.tray_rebuilds;
+    for (const char* json : {"{", R"({"name": "Home"})", R"({"action": 1, "name": "Home"})",
+                             R"({"action": "explode", "name": "Home"})"}) {
+        send(PageMessage{json});
+    }
+    EXPECT_TRUE(main_page.scripts.empty());
+    EXPECT_EQ(shell.tray_rebuilds, rebuilds);
+    EXPECT_TRUE(state.engine.store.layouts.contains("Home"));
+}
+
+TEST_F(DispatcherTest, StateIsPushedOnlyWhileThePageIsReadyAndTheWindowVisible) {
+    dispatcher.push_state();
+    shell.visible = true;
+    dispatcher.push_state();
+    EXPECT_TRUE(main_page.scripts.empty()) << "page not ready yet";
+
+    page(R"({"action": "ready"})");
+    EXPECT_EQ(main_page.scripts.size(), 1u);
+    shell.visible = false;
+    dispatcher.push_state();
+    EXPECT_EQ(main_page.scripts.size(), 1u) << "hidden window gets no state";
+}
+
+TEST_F(DispatcherTest, APaneAskedForBeforeThePageIsReadyOpensWhenItIs) {
+    EXPECT_FALSE(send(MenuChoice{"save"}));
+    EXPECT_EQ(shell.shows, 1);
+    EXPECT_EQ(state.pending_pane, "new");
+    EXPECT_TRUE(main_page.scripts.empty());
+
+    page(R"({"action": "ready"})");
+    ASSERT_EQ(main_page.scripts.size(), 2u);
+    EXPECT_EQ(main_page.scripts[0].rfind("brimletReceive({type: 'state'", 0), 0u);
+    EXPECT_EQ(main_page.scripts[1], R"(brimletReceive({"type":"show","pane":"new"}))");
+    EXPECT_FALSE(state.pending_pane);
+
+    send(Shortcut{kShortcutSave});
+    EXPECT_EQ(main_page.scripts.back(), R"(brimletReceive({"type":"show","pane":"new"}))");
+}
+
+TEST_F(DispatcherTest, TheOpenShortcutHidesOnlyAVisibleActiveWindow) {
+    send(Shortcut{kShortcutOpen});
+    EXPECT_EQ(shell.shows, 1);
+    send(Shortcut{kShortcutOpen});
+    EXPECT_EQ(shell.hides, 1);
+
+    shell.visible = true;
+    shell.active = false;  // another window is in front
+    send(Shortcut{kShortcutOpen});
+    EXPECT_EQ(shell.shows, 2);
+    EXPECT_EQ(shell.hides, 1);
+
+    send(Shortcut{12345});
+    EXPECT_EQ(shell.shows, 2);
+}
+
+TEST_F(DispatcherTest, OnlyQuitEndsTheProgram) {
+    EXPECT_FALSE(send(MenuChoice{"no-such-item"}));
+    EXPECT_FALSE(send(TrayClick{}));
+    EXPECT_FALSE(send(HandOver{"show"}));
+    EXPECT_FALSE(send(HandOver{"brimlet:anything"}));
+    EXPECT_FALSE(send(ShowMain{}));
+    EXPECT_FALSE(send(Timer{7}));
+    EXPECT_EQ(shell.shows, 4);
+    EXPECT_TRUE(send(MenuChoice{"quit"}));
+}
+
+TEST_F(DispatcherTest, ClosingFromThePageHidesTheWindow) {
+    shell.visible = true;
+    page(R"({"action": "close"})");
+    EXPECT_EQ(shell.hides, 1);
+    EXPECT_FALSE(shell.visible);
+}
+
+TEST_F(DispatcherTest, DisplayChangesAndWakesScheduleSettleStepsWithTheNewCounter) {
+    send(DisplayChanged{});
+    send(DisplayChanged{});
+    send(Woke{});
+    ASSERT_EQ(shell.posted.size(), 3u);
+    for (auto& [delay, event] : shell.posted) EXPECT_EQ(delay, 3000u);
+    EXPECT_EQ(std::get<FollowUp>(shell.posted[0].second), (FollowUp{FollowUpKind::DisplaySettled, 1, {}}));
+    EXPECT_EQ(std::get<FollowUp>(shell.posted[1].second), (FollowUp{FollowUpKind::DisplaySettled, 2, {}}));
+    EXPECT_EQ(std::get<FollowUp>(shell.posted[2].second), (FollowUp{FollowUpKind::WakeSettled, 1, {}}));
+}
+
+TEST_F(DispatcherTest, StaleSettleStepsAreDropped) {
+    make_page_ready();
+    send(DisplayChanged{});
+    send(DisplayChanged{});
+    int rebuilds = shell.tray_rebuilds;
+
+    send(std::get<FollowUp>(shell.posted[0].second));  // the first change's step: stale
+    EXPECT_EQ(shell.tray_rebuilds, rebuilds);
+    send(std::get<FollowUp>(shell.posted[1].second));
+    EXPECT_EQ(shell.tray_rebuilds, rebuilds + 1);
+}
+
+TEST_F(DispatcherTest, AWakeSettleMakesAWaitingDisplaySettleStale) {
+    make_page_ready();
+    send(Woke{});
+    send(DisplayChanged{});
+    int rebuilds = shell.tray_rebuilds;
+    FollowUp wake = std::get<FollowUp>(shell.posted[0].second);
+    FollowUp display = std::get<FollowUp>(shell.posted[1].second);
+
+    send(wake);
+    send(display);
+    EXPECT_EQ(shell.tray_rebuilds, rebuilds) << "neither step found anything to show";
+    EXPECT_EQ(state.display_counter, 2u);
+}
+
+TEST_F(DispatcherTest, ScheduleEffectsArePostedAfterTheirDelay) {
+    FollowUp wait{FollowUpKind::LaunchWait, 4, std::string("C:\\a.exe")};
+    dispatcher.run_effects({Schedule{wait, 500}, Notify{"hello\nworld", NoticeKind::Info}});
+    ASSERT_EQ(shell.posted.size(), 1u);
+    EXPECT_EQ(shell.posted[0].first, 500u);
+    EXPECT_EQ(std::get<FollowUp>(shell.posted[0].second), wait);
+    EXPECT_EQ(shell.notices, std::vector<Notify>{(Notify{"hello\nworld", NoticeKind::Info})});
+}
+
+}  // namespace
+}  // namespace brimlet
