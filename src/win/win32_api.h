@@ -19,7 +19,7 @@ public:
     virtual std::optional<PixelRect> window_rect(WindowHandle hwnd) = 0;            // GetWindowRect
     virtual std::optional<PixelRect> extended_frame_bounds(WindowHandle hwnd) = 0;  // DWMWA_EXTENDED_FRAME_BOUNDS
     virtual bool set_window_pos(WindowHandle hwnd, int x, int y, int cx, int cy, std::uint32_t flags) = 0;
-    virtual bool show_window(WindowHandle hwnd, int command) = 0;
+    virtual bool show_window(WindowHandle hwnd, int command) = 0;  // whether it was visible before
     virtual bool is_zoomed(WindowHandle hwnd) = 0;
     virtual bool is_window(WindowHandle hwnd) = 0;
     virtual MonitorHandle monitor_from_rect(const PixelRect& rect) = 0;  // MONITOR_DEFAULTTONEAREST
@@ -39,7 +39,8 @@ public:
     // OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION) + QueryFullProcessImageNameW + CloseHandle.
     virtual std::optional<std::string> process_image_path(std::uint32_t pid) = 0;
 
-    // Version resources: the whole block, then one VerQueryValueW into it.
+    // Version resources: the whole block, then one VerQueryValueW into it. A value under
+    // \StringFileInfo\ comes back as its UTF-16LE bytes; other values as their raw bytes.
     virtual std::optional<std::vector<std::uint8_t>> file_version_info(const std::string& path) = 0;
     virtual std::optional<std::vector<std::uint8_t>> query_version_value(
         const std::vector<std::uint8_t>& info, const std::string& sub_block) = 0;

@@ -3,13 +3,15 @@
 #include <cstdint>
 #include <set>
 
+#include "win/win32_constants.h"
+
 namespace brimlet::testing {
 namespace {
 
-constexpr std::uint32_t kNoSize = 0x0001;  // SWP_NOSIZE
-constexpr std::uint32_t kNoMove = 0x0002;  // SWP_NOMOVE
-constexpr int kRestore = 9;                // SW_RESTORE
-constexpr int kShowMaximized = 3;          // SW_SHOWMAXIMIZED
+constexpr std::uint32_t kNoSize = win32::swp_no_size;
+constexpr std::uint32_t kNoMove = win32::swp_no_move;
+constexpr int kRestore = win32::sw_restore;
+constexpr int kShowMaximized = win32::sw_show_maximized;
 
 std::int64_t overlap_area(const PixelRect& a, const PixelRect& b) {
     std::int64_t w = std::min(a.right(), b.right()) - std::max<std::int64_t>(a.x, b.x);
@@ -49,6 +51,10 @@ bool FakeWin32::set_window_pos(WindowHandle hwnd, int x, int y, int cx, int cy, 
         w->outer.y = y;
     }
     if (!(flags & kNoSize)) {
+        if (w->ignored_sizings > 0) {
+            --w->ignored_sizings;
+            return true;
+        }
         // The application enforces its minimum size on what it draws.
         int extra_w = w->border.left + w->border.right;
         int extra_h = w->border.top + w->border.bottom;
@@ -62,6 +68,7 @@ bool FakeWin32::show_window(WindowHandle hwnd, int command) {
     show_window_calls.emplace_back(hwnd, command);
     SimWindow* w = find(hwnd);
     if (!w) return false;
+    bool was_visible = w->visible;
     if (command == kShowMaximized) {
         if (!w->maximized) w->restore_outer = w->outer;
         // Maximised on the monitor it sits on: visible bounds fill that work area.
@@ -79,7 +86,7 @@ bool FakeWin32::show_window(WindowHandle hwnd, int command) {
         w->maximized = false;
         w->iconic = false;
     }
-    return true;
+    return was_visible;
 }
 
 MonitorHandle FakeWin32::monitor_from_rect(const PixelRect& rect) {

@@ -24,6 +24,7 @@ struct SimWindow {
     bool frame_bounds_available = true;  // DWMWA_EXTENDED_FRAME_BOUNDS succeeds
     int min_visible_w = 0;       // sizes the application refuses to go below
     int min_visible_h = 0;
+    int ignored_sizings = 0;     // sizing requests the application drops (it still moves)
     bool maximized = false;
     PixelRect restore_outer;     // where SW_RESTORE puts a maximised window
     bool visible = true;

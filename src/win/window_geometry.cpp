@@ -1,0 +1,109 @@
+#include "win/window_geometry.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+
+#include "win/win32_constants.h"
+
+namespace brimlet {
+namespace {
+
+// The window keeps its place in the stacking order and does not take focus.
+constexpr std::uint32_t place_flags = win32::swp_no_z_order | win32::swp_no_activate | win32::swp_no_owner_z_order;
+static_assert(place_flags == 0x214);
+constexpr std::uint32_t move_only_flags = place_flags | win32::swp_no_size;
+
+std::int64_t area_of(const PixelRect& r) { return std::int64_t{r.w} * r.h; }
+
+std::int64_t overlap_area(const PixelRect& a, const PixelRect& b) {
+    std::int64_t w = std::min(a.right(), b.right()) - std::max(a.x, b.x);
+    std::int64_t h = std::min(a.bottom(), b.bottom()) - std::max(a.y, b.y);
+    return (w > 0 && h > 0) ? w * h : 0;
+}
+
+// A window that kept a size of its own (w, h) is placed inside `area` where the target would have
+// put it: against the right or bottom edge when the target hugged that edge or would pass it.
+PixelRect anchored_inside(const PixelRect& target, const PixelRect& area, std::int32_t w, std::int32_t h) {
+    auto start = [](std::int32_t target_start, std::int32_t target_size, std::int32_t area_start,
+                    std::int64_t area_end, std::int32_t size) {
+        bool passes_end = std::int64_t{target_start} + size > area_end;
+        bool hugs_end = std::int64_t{target_start} + target_size == area_end && target_start != area_start;
+        std::int64_t at = (passes_end || hugs_end) ? area_end - size : target_start;
+        return static_cast<std::int32_t>(std::max<std::int64_t>(at, area_start));
+    };
+    return {start(target.x, target.w, area.x, area.right(), w), start(target.y, target.h, area.y, area.bottom(), h),
+            w, h};
+}
+
+// Where a window to be maximised is first put: the middle 80 % of the area, so that the system
+// maximises it on that screen.
+PixelRect middle_of(const PixelRect& area) {
+    return {static_cast<std::int32_t>(area.x + area.w / 10), static_cast<std::int32_t>(area.y + area.h / 10),
+            static_cast<std::int32_t>(std::int64_t{area.w} * 4 / 5),
+            static_cast<std::int32_t>(std::int64_t{area.h} * 4 / 5)};
+}
+
+// More than half of `r` lies in `area`.
+bool mostly_inside(const PixelRect& r, const PixelRect& area) { return area_of(r) < 2 * overlap_area(r, area); }
+
+}  // namespace
+
+bool same_placement(const PixelRect& a, const PixelRect& b) {
+    auto near = [](std::int32_t p, std::int32_t q) { return std::abs(std::int64_t{p} - q) <= placement_tolerance_px; };
+    return near(a.x, b.x) && near(a.y, b.y) && near(a.w, b.w) && near(a.h, b.h);
+}
+
+PixelRect visible_bounds(Win32Api& api, WindowHandle hwnd) {
+    if (auto frame = api.extended_frame_bounds(hwnd)) return *frame;
+    return api.window_rect(hwnd).value_or(PixelRect{});
+}
+
+void set_visible_bounds(Win32Api& api, WindowHandle hwnd, const PixelRect& target) {
+    auto outer = api.window_rect(hwnd);
+    if (!outer) return;  // the window is gone
+    PixelRect visible = visible_bounds(api, hwnd);
+    api.set_window_pos(hwnd, target.x + (outer->x - visible.x), target.y + (outer->y - visible.y),
+                       target.w + (outer->w - visible.w), target.h + (outer->h - visible.h), place_flags);
+}
+
+void move_window(Win32Api& api, WindowHandle hwnd, const PixelRect& target, const PixelRect& area) {
+    // Reaching the target's screen first lets the window adapt to that screen's DPI before it is
+    // sized there; sized from the old screen it would be rescaled afterwards.
+    if (api.monitor_from_rect(visible_bounds(api, hwnd)) != api.monitor_from_rect(target))
+        api.set_window_pos(hwnd, target.x, target.y, 0, 0, move_only_flags);
+
+    set_visible_bounds(api, hwnd, target);
+    PixelRect actual = visible_bounds(api, hwnd);
+    if (!same_placement(actual, target)) {
+        set_visible_bounds(api, hwnd, target);
+        actual = visible_bounds(api, hwnd);
+    }
+    if (same_placement(actual, target)) return;
+
+    PixelRect kept = anchored_inside(target, area, actual.w, actual.h);
+    if (std::abs(std::int64_t{kept.x} - actual.x) >= placement_tolerance_px ||
+        std::abs(std::int64_t{kept.y} - actual.y) >= placement_tolerance_px)
+        set_visible_bounds(api, hwnd, kept);
+}
+
+PixelRect place_window(Win32Api& api, WindowHandle hwnd, const PixelRect& target, const PixelRect& area,
+                       bool maximized) {
+    PixelRect visible = visible_bounds(api, hwnd);
+    bool zoomed = api.is_zoomed(hwnd);
+    if (maximized) {
+        if (!(zoomed && mostly_inside(visible, area))) {
+            if (zoomed) api.show_window(hwnd, win32::sw_restore);
+            move_window(api, hwnd, middle_of(area), area);
+            api.show_window(hwnd, win32::sw_show_maximized);
+        }
+    } else if (zoomed) {
+        api.show_window(hwnd, win32::sw_restore);
+        move_window(api, hwnd, target, area);
+    } else if (!same_placement(visible, target)) {
+        move_window(api, hwnd, target, area);
+    }
+    return visible_bounds(api, hwnd);
+}
+
+}  // namespace brimlet

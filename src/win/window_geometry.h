@@ -1,0 +1,28 @@
+#pragma once
+// Reading and setting where a window is drawn, as opposed to its outer rectangle, which can
+// include an invisible resize border. Every layout read and placement goes through these.
+#include "engine/desktop_types.h"
+#include "win/win32_api.h"
+
+namespace brimlet {
+
+// Two rectangles count as the same placement when each of x, y, w and h is within this.
+inline constexpr int placement_tolerance_px = 2;
+bool same_placement(const PixelRect& a, const PixelRect& b);
+
+// The DWM extended frame bounds, or the window rectangle where those are unavailable.
+PixelRect visible_bounds(Win32Api& api, WindowHandle hwnd);
+
+// Makes the visible bounds equal `target`, keeping z-order and focus as they are.
+void set_visible_bounds(Win32Api& api, WindowHandle hwnd, const PixelRect& target);
+
+// Moves and sizes a normal window to `target` (crossing screens if needed); a window that
+// refuses the size is kept inside `area` with the target's anchoring.
+void move_window(Win32Api& api, WindowHandle hwnd, const PixelRect& target, const PixelRect& area);
+
+// Brings the window into the maximised or normal state on the screen whose work area is `area`
+// (normal: at `target`) and returns its visible bounds afterwards.
+PixelRect place_window(Win32Api& api, WindowHandle hwnd, const PixelRect& target, const PixelRect& area,
+                       bool maximized);
+
+}  // namespace brimlet
