@@ -4,7 +4,9 @@
 #include <rapidjson/writer.h>
 
 #include "app/page_message.h"
+#include "engine/capture_layout.h"
 #include "engine/layout_edits.h"
+#include "engine/screen_sets.h"
 
 namespace brimlet {
 namespace {
@@ -77,6 +79,9 @@ void Dispatcher::handle_page_message(const std::string& json) {
         remove_saved_window(engine, r.name, r.index, effects);
     } else if (r.action == "toggleLaunch") {
         toggle_launch(engine, r.name, r.bundle_id, effects);
+    } else if (r.action == "save" || r.action == "replace") {
+        // "replace" captures again under an existing name; capture keeps that layout's switches.
+        effects = capture_layout(engine, desktop_, r.name, false).effects;
     }
     run_effects(effects);
 }
@@ -101,12 +106,13 @@ void Dispatcher::handle_follow_up(const FollowUp& follow_up) {
     switch (follow_up.kind) {
         case FollowUpKind::DisplaySettled:
             if (follow_up.seq != state_.display_counter) return;
-            run_effects({Refresh{}});
+            handle_display_settled();
             return;
         case FollowUpKind::WakeSettled:
             if (follow_up.seq != state_.wake_counter) return;
             // A wake makes any display settle still waiting stale.
             ++state_.display_counter;
+            handle_wake_settled();
             return;
         case FollowUpKind::LaunchWait:
         case FollowUpKind::PlacementPass:
@@ -114,6 +120,28 @@ void Dispatcher::handle_follow_up(const FollowUp& follow_up) {
             return;
     }
 }
+
+// Only a change of which screens are connected applies; a new resolution or arrangement just
+// shows the screens again.
+void Dispatcher::handle_display_settled() {
+    std::string key = current_setup_key(desktop_);
+    Effects effects;
+    if (key != state_.engine.known_setup_key) {
+        state_.engine.known_setup_key = std::move(key);
+        effects = apply_auto_layout_for("display change");
+    }
+    effects.push_back(Refresh{});
+    run_effects(effects);
+}
+
+// After a wake the layout is applied again even on the same screens.
+void Dispatcher::handle_wake_settled() {
+    state_.engine.known_setup_key = current_setup_key(desktop_);
+    run_effects(apply_auto_layout_for("wake"));
+}
+
+// The apply of layouts plugs in here; until it does, a settle step only records the key.
+Effects Dispatcher::apply_auto_layout_for(const std::string&) { return {}; }
 
 void Dispatcher::run_effects(const Effects& effects) {
     for (const Effect& effect : effects) {

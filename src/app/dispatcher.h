@@ -6,6 +6,7 @@
 #include "app/app_event.h"
 #include "app/app_state.h"
 #include "app/shell.h"
+#include "engine/desktop.h"
 #include "engine/effect.h"
 #include "web/page_view.h"
 
@@ -13,8 +14,8 @@ namespace brimlet {
 
 class Dispatcher {
 public:
-    Dispatcher(AppState& state, Shell& shell, PageView& main_page)
-        : state_(state), shell_(shell), main_page_(main_page) {}
+    Dispatcher(AppState& state, Shell& shell, PageView& main_page, Desktop& desktop)
+        : state_(state), shell_(shell), main_page_(main_page), desktop_(desktop) {}
 
     // Returns whether the program is to quit.
     bool dispatch(const AppEvent& event);
@@ -33,11 +34,16 @@ private:
     bool handle_menu_choice(const std::string& id);
     void handle_shortcut(std::uint32_t id);
     void handle_follow_up(const FollowUp& follow_up);
+    void handle_display_settled();
+    void handle_wake_settled();
+    // Applying the auto layout of the connected screens, once layouts can be applied.
+    Effects apply_auto_layout_for(const std::string& reason);
     void send_pane(const std::string& pane);
 
     AppState& state_;
     Shell& shell_;
     PageView& main_page_;
+    Desktop& desktop_;
 };
 
 }  // namespace brimlet

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "engine/layout_json.h"
+#include "engine/screen_sets.h"
 #include "system/durable_file.h"
 #include "system/utf8_path.h"
 
@@ -38,9 +39,10 @@ std::string default_layouts_path(const std::optional<std::string>& app_data) {
     return path_utf8(folder / "layouts.json");
 }
 
-Engine load_store(const std::string& file_path) {
+Engine load_store(const std::string& file_path, Desktop& desktop) {
     Engine engine;
     engine.file_path = file_path;
+    engine.known_setup_key = current_setup_key(desktop);
     if (auto bytes = read_whole_file(file_path)) {
         if (auto store = parse_store(*bytes)) {
             engine.store = std::move(*store);

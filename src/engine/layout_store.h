@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/desktop.h"
 #include "engine/effect.h"
 #include "engine/engine.h"
 
@@ -12,8 +13,9 @@ namespace brimlet {
 // created, ignoring failure.
 std::string default_layouts_path(const std::optional<std::string>& app_data);
 
-// Builds the engine from the file. Never fails: a missing or invalid file gives no layouts.
-Engine load_store(const std::string& file_path);
+// Builds the engine from the file and the screens connected now (`known_setup_key`). Never
+// fails: a missing or invalid file gives no layouts.
+Engine load_store(const std::string& file_path, Desktop& desktop);
 
 // Rewrites the whole file through "layouts.json.tmp" and appends Refresh, whatever happened.
 void save_store(Engine& engine, Effects& effects);

@@ -2,6 +2,7 @@
 
 #include "app/dispatcher.h"
 #include "engine/layout_json.h"
+#include "support/fake_desktop.h"
 #include "support/recording_shell.h"
 #include "support/temp_dir.h"
 
@@ -32,7 +33,8 @@ protected:
     AppState state;
     RecordingShell shell;
     RecordingPage main_page;
-    Dispatcher dispatcher{state, shell, main_page};
+    testing::FakeDesktop desktop;
+    Dispatcher dispatcher{state, shell, main_page, desktop};
 };
 
 TEST_F(DispatcherTest, EditingActionsReachTheStoreAndRefreshThroughThePorts) {

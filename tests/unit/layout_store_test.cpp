@@ -4,6 +4,7 @@
 
 #include "engine/layout_json.h"
 #include "engine/layout_store.h"
+#include "support/fake_desktop.h"
 #include "support/temp_dir.h"
 
 namespace brimlet {
@@ -12,6 +13,12 @@ namespace {
 using testing::read_file;
 using testing::TempDir;
 using testing::write_file;
+
+// The screens matter only to the setup key; these tests are about the file.
+Engine load_store(const std::string& path) {
+    testing::FakeDesktop no_screens;
+    return brimlet::load_store(path, no_screens);
+}
 
 const char* kOneLayout = R"({"layouts": {"home": {"setupKey": "k", "screens": [], "savedAt": 12.5, "windows": []}}})";
 
@@ -97,6 +104,16 @@ TEST(LayoutStore, AFailedWriteStillRefreshesAndKeepsTheChangeInMemory) {
     EXPECT_EQ(effects, Effects{Refresh{}});
     EXPECT_TRUE(engine.store.layouts.contains("kept"));
     EXPECT_FALSE(std::filesystem::exists(dir.file("missing-folder/layouts.json")));
+}
+
+TEST(LayoutStore, LoadingRemembersTheSetupKeyOfTheScreensConnectedNow) {
+    TempDir dir;
+    std::string path = dir.file("layouts.json");
+    write_file(path, kOneLayout);
+    testing::FakeDesktop desktop;
+    desktop.screens = {{"b1", "Display", {}, {}, false}, {"a2", "Display", {}, {}, true}};
+    EXPECT_EQ(brimlet::load_store(path, desktop).known_setup_key, "a2+b1");
+    EXPECT_EQ(brimlet::load_store(dir.file("missing.json"), desktop).known_setup_key, "a2+b1");
 }
 
 TEST(LayoutStore, TheFileLivesInTheBrimletFolderOfAppData) {
