@@ -1,0 +1,186 @@
+# Shared by the scripts in scripts/rig: where the rig keeps its state, how to tell it is up, how
+# screens are laid out. Sourced, not run.
+
+rig_here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+rig_repo=$(cd "$rig_here/../.." && pwd)
+rig_dir=${BRIMLET_RIG_DIR:-$rig_repo/build/rig}
+mkdir -p "$rig_dir"
+rig_dir=$(cd "$rig_dir" && pwd)
+
+rig_env=$rig_dir/env                     # what other scripts source
+rig_prefix=$rig_dir/prefix               # kept across down/up: making it is the slow part
+rig_tool=$rig_dir/tools/rig_tool.exe     # built by up from tests/fixtures, so no CMake is needed
+rig_screens_file=$rig_dir/screens        # the screen set last applied, one output a line
+rig_outputs=8                            # DUMMY0..DUMMY7
+rig_prefix_recipe=1                      # bump when rig_make_prefix changes what it sets
+rig_default_screens=("1920x1080+0+0*")
+
+rig_log() { echo "rig: $*" >&2; }
+rig_die() { echo "rig: $*" >&2; exit 1; }
+
+# Serialises up/down/screens (and wine-exec's first up) across processes: CTest runs tests in
+# parallel, and several of them may find the rig down at once.
+rig_lock() {
+  exec 9>"$rig_dir/lock"
+  flock -w 300 9 || rig_die "another rig script holds $rig_dir/lock"
+}
+
+# True when the pid recorded under NAME still runs (not a zombie) and its command line holds WORD.
+rig_pid_alive() {
+  local file=$rig_dir/$1.pid pid state cmdline
+  [[ -s $file ]] || return 1
+  pid=$(<"$file")
+  [[ -r /proc/$pid/stat ]] || return 1
+  read -r _ _ state _ <"/proc/$pid/stat" || return 1
+  [[ $state != Z ]] || return 1
+  cmdline=$(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null) || return 1
+  [[ $cmdline == *"$2"* ]]
+}
+
+# Cheap enough for every wine-exec call: only looks at /proc.
+rig_healthy() {
+  [[ -s $rig_env ]] && rig_pid_alive xorg Xorg && rig_pid_alive keepalive keep-alive
+}
+
+rig_wine_env() {
+  export WINEPREFIX=$rig_prefix
+  export WINEDEBUG=-all
+  # No Mono/Gecko install prompts; no menu entries written into the user's home.
+  export WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe=d'
+}
+
+rig_wine() { wine "$@" </dev/null; }
+
+rig_windows_path() { local p=$1; echo "Z:${p//\//\\}"; }
+
+# Ends whatever the recorded pids and the rig's prefix still run; leaves files alone.
+rig_stop_recorded() {
+  if rig_pid_alive keepalive keep-alive; then kill "$(<"$rig_dir/keepalive.pid")" 2>/dev/null || true; fi
+  if [[ -d $rig_prefix ]]; then WINEPREFIX=$rig_prefix wineserver -k 2>/dev/null || true; fi
+  if rig_pid_alive xorg Xorg; then
+    local pid
+    pid=$(<"$rig_dir/xorg.pid")
+    kill "$pid" 2>/dev/null || true
+    for _ in $(seq 50); do rig_pid_alive xorg Xorg || break; sleep 0.1; done
+    if rig_pid_alive xorg Xorg; then kill -KILL "$pid" 2>/dev/null || true; fi
+  fi
+  rm -f "$rig_dir/keepalive.pid" "$rig_dir/xorg.pid" "$rig_env"
+}
+
+# ---- screens ---------------------------------------------------------------------------------
+# A screen is "WxH+X+Y" with an optional "*" for primary, in Windows virtual-screen coordinates
+# (the primary's top-left is 0,0, as Windows always has it). X has no negative positions, so the
+# screens that are on are shifted until their bounding box starts at 0,0 in X; Wine moves the
+# origin back to the primary's top-left. (Left with a gap at the top-left, Wine itself moves the
+# X outputs, and the work area set for the old places would no longer fit.)
+# rig_screens_file holds one line per output:
+#   OUTPUT W H WIN_X WIN_Y PRIMARY(0|1) STATE(on|off)
+
+# Parses SPECs into rig_screens_file content on stdout; dies on a bad spec.
+rig_plan_screens() {
+  local specs=("$@") i count=${#@} primaries=0 primary_index=-1
+  ((count >= 1)) || rig_die "screens: name at least one screen"
+  ((count <= rig_outputs)) || rig_die "screens: at most $rig_outputs screens"
+  local -a w h x y
+  for ((i = 0; i < count; i++)); do
+    [[ ${specs[i]} =~ ^([0-9]+)x([0-9]+)([+-][0-9]+)([+-][0-9]+)(\*?)$ ]] ||
+      rig_die "screens: '${specs[i]}' is not WxH+X+Y[*] (e.g. 1280x1024-1280+100)"
+    w[i]=${BASH_REMATCH[1]} h[i]=${BASH_REMATCH[2]}
+    x[i]=$((BASH_REMATCH[3])) y[i]=$((BASH_REMATCH[4]))
+    if [[ -n ${BASH_REMATCH[5]} ]]; then primaries=$((primaries + 1)) primary_index=$i; fi
+  done
+  ((primaries <= 1)) || rig_die "screens: more than one primary (*)"
+  if ((primary_index < 0)); then
+    for ((i = 0; i < count; i++)); do ((x[i] == 0 && y[i] == 0)) && primary_index=$i && break; done
+  fi
+  ((primary_index >= 0)) || rig_die "screens: mark a primary with * (or put one at +0+0)"
+  ((x[primary_index] == 0 && y[primary_index] == 0)) ||
+    rig_die "screens: the primary must be at +0+0 (Windows puts it there)"
+  for ((i = 0; i < rig_outputs; i++)); do
+    if ((i < count)); then
+      echo "DUMMY$i ${w[i]} ${h[i]} ${x[i]} ${y[i]} $((i == primary_index ? 1 : 0)) on"
+    else
+      echo "DUMMY$i 0 0 0 0 0 off"
+    fi
+  done
+}
+
+# Makes X match a plan (rig_screens_file content on stdin). WORKAREA is "x,y,w,h" in Windows
+# coordinates, or "" for the bounding box of the screens that are on (every work area is then
+# its whole screen). Writes what Wine must then report to screens.expected.
+rig_apply_plan() {
+  local workarea=$1 plan output w h wx wy primary state
+  plan=$(cat)
+  local box_l= box_t= box_r= box_b=
+  while read -r output w h wx wy primary state; do
+    [[ $state == on ]] || continue
+    if [[ -z $box_l ]] || ((wx < box_l)); then box_l=$wx; fi
+    if [[ -z $box_t ]] || ((wy < box_t)); then box_t=$wy; fi
+    if [[ -z $box_r ]] || ((wx + w > box_r)); then box_r=$((wx + w)); fi
+    if [[ -z $box_b ]] || ((wy + h > box_b)); then box_b=$((wy + h)); fi
+  done <<<"$plan"
+  [[ -n $box_l ]] || rig_die "screens: no screen would be on"
+  # X position = Windows position - (box_l, box_t); the primary sits at 0,0 in Windows.
+  local origin_x=$((-box_l)) origin_y=$((-box_t)) fb_w=$((box_r - box_l)) fb_h=$((box_b - box_t))
+  ((fb_w <= 8192 && fb_h <= 4096)) || rig_die "screens: the set spans ${fb_w}x${fb_h}, more than 8192x4096"
+
+  local work_l work_t work_w work_h
+  if [[ -z $workarea ]]; then
+    work_l=$box_l work_t=$box_t work_w=$((box_r - box_l)) work_h=$((box_b - box_t))
+  elif [[ $workarea =~ ^(-?[0-9]+),(-?[0-9]+),([0-9]+),([0-9]+)$ ]]; then
+    work_l=${BASH_REMATCH[1]} work_t=${BASH_REMATCH[2]} work_w=${BASH_REMATCH[3]} work_h=${BASH_REMATCH[4]}
+  else
+    rig_die "screens: bad work area '$workarea' (want x,y,w,h)"
+  fi
+  # Wine reads the work area from the root window (no window manager sets it here); it is in X
+  # coordinates, so shifted like the screens.
+  xprop -root -f _NET_WORKAREA 32c -set _NET_WORKAREA \
+    "$((work_l + origin_x)), $((work_t + origin_y)), $work_w, $work_h"
+
+  # Modes the dummy driver lacks are made with gtf; a mode made once can be added to any output.
+  local known mode
+  known=$(xrandr -q | awk '/^ /{print $1}' | sort -u)
+  local -a args=(--fb "${fb_w}x${fb_h}")
+  while read -r output w h wx wy primary state; do
+    if [[ $state != on ]]; then
+      args+=(--output "$output" --off)
+      continue
+    fi
+    mode=${w}x${h}
+    if ! grep -qx -- "$mode" <<<"$known"; then
+      # gtf rounds the width up to a multiple of 8 (1366 becomes 1368); the visible width is
+      # put back, the blanking absorbs the difference.
+      # shellcheck disable=SC2046  # gtf's timings are separate words
+      xrandr --newmode "$mode" $(gtf "$w" "$h" 60 |
+        awk -v w="$w" '/Modeline/{$4 = w; for (i = 3; i <= NF; i++) print $i}')
+      known+=$'\n'$mode
+    fi
+    xrandr --addmode "$output" "$mode"
+    args+=(--output "$output" --mode "$mode" --pos "$((wx + origin_x))x$((wy + origin_y))")
+    ((primary)) && args+=(--primary)
+  done <<<"$plan"
+  xrandr "${args[@]}"
+  printf '%s\n' "$plan" >"$rig_screens_file"
+  printf '%s\n' "$workarea" >"$rig_dir/screens.workarea"
+
+  # rig_tool wait-monitors wants "x,y,w,h/work x,y,w,h[*]" per screen that is on.
+  local l t r b expected=()
+  while read -r output w h wx wy primary state; do
+    [[ $state == on ]] || continue
+    l=$((wx > work_l ? wx : work_l)) t=$((wy > work_t ? wy : work_t))
+    r=$((wx + w < work_l + work_w ? wx + w : work_l + work_w))
+    b=$((wy + h < work_t + work_h ? wy + h : work_t + work_h))
+    local item="$wx,$wy,$w,$h"
+    ((r > l && b > t)) && item+="/$l,$t,$((r - l)),$((b - t))"
+    ((primary)) && item+="*"
+    expected+=("$item")
+  done <<<"$plan"
+  printf '%s\n' "${expected[@]}" >"$rig_dir/screens.expected"
+}
+
+# Waits until Wine reports the screens last applied (rects may trail X by ~100 ms).
+rig_wait_for_wine_screens() {
+  local -a expected
+  mapfile -t expected <"$rig_dir/screens.expected"
+  rig_wine "$rig_tool" wait-monitors --timeout-ms 10000 "${expected[@]}"
+}
