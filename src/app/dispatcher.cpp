@@ -4,6 +4,7 @@
 #include <rapidjson/writer.h>
 
 #include "app/page_message.h"
+#include "engine/capture_layout.h"
 #include "engine/layout_edits.h"
 #include "engine/screen_sets.h"
 
@@ -78,6 +79,9 @@ void Dispatcher::handle_page_message(const std::string& json) {
         remove_saved_window(engine, r.name, r.index, effects);
     } else if (r.action == "toggleLaunch") {
         toggle_launch(engine, r.name, r.bundle_id, effects);
+    } else if (r.action == "save" || r.action == "replace") {
+        // "replace" captures again under an existing name; capture keeps that layout's switches.
+        effects = capture_layout(engine, desktop_, r.name, false).effects;
     }
     run_effects(effects);
 }

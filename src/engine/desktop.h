@@ -1,7 +1,9 @@
 #pragma once
 // The desktop operations the engine is written against. The Win32 desktop implements them over
 // Win32Api; engine tests use a fake.
+#include <chrono>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/desktop_types.h"
@@ -28,6 +30,12 @@ public:
 
     virtual bool launch_app(const std::string& exe) = 0;
     virtual bool file_exists(const std::string& path) = 0;
+
+    // Full Unicode lower-casing (the system's own case tables on Windows), which the engine
+    // cannot do by itself.
+    virtual std::string unicode_lower(std::string_view text) = 0;
+    // The precise wall clock, for time stamps.
+    virtual std::chrono::system_clock::time_point wall_clock() = 0;
 };
 
 }  // namespace brimlet

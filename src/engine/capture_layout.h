@@ -1,0 +1,20 @@
+#pragma once
+// Capturing the windows on the desktop as a layout stored under a name.
+#include <string>
+
+#include "engine/desktop.h"
+#include "engine/effect.h"
+#include "engine/engine.h"
+
+namespace brimlet {
+
+struct CaptureResult {
+    bool saved = false;
+    Effects effects;
+};
+
+// Replacing a layout keeps whether it auto-applied and which apps are not to be opened if
+// closed. `quiet` leaves out the "Saved" note (the first run captures quietly, then applies).
+CaptureResult capture_layout(Engine& engine, Desktop& desktop, const std::string& name, bool quiet);
+
+}  // namespace brimlet

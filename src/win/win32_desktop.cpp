@@ -1,0 +1,48 @@
+#include "win/win32_desktop.h"
+
+#include "win/app_icons.h"
+#include "win/screens.h"
+#include "win/unicode_case.h"
+#include "win/win32_constants.h"
+#include "win/window_geometry.h"
+#include "win/window_list.h"
+
+namespace brimlet {
+
+std::vector<Screen> Win32Desktop::list_screens() { return brimlet::list_screens(api_); }
+
+std::vector<WindowEntry> Win32Desktop::windows_of_exe(const std::string& exe) {
+    return brimlet::windows_of_exe(api_, exe);
+}
+
+std::vector<SavedWindow> Win32Desktop::current_windows() { return brimlet::current_windows(api_); }
+
+PixelRect Win32Desktop::visible_bounds(WindowHandle hwnd) { return brimlet::visible_bounds(api_, hwnd); }
+
+void Win32Desktop::set_visible_bounds(WindowHandle hwnd, const PixelRect& target) {
+    brimlet::set_visible_bounds(api_, hwnd, target);
+}
+
+PixelRect Win32Desktop::place_window(WindowHandle hwnd, const PixelRect& target, const PixelRect& area,
+                                     bool maximized) {
+    return brimlet::place_window(api_, hwnd, target, area, maximized);
+}
+
+bool Win32Desktop::is_window(WindowHandle hwnd) { return api_.is_window(hwnd); }
+
+bool Win32Desktop::is_zoomed(WindowHandle hwnd) { return api_.is_zoomed(hwnd); }
+
+void Win32Desktop::restore_window(WindowHandle hwnd) { api_.show_window(hwnd, win32::sw_restore); }
+
+void Win32Desktop::maximize_window(WindowHandle hwnd) { api_.show_window(hwnd, win32::sw_show_maximized); }
+
+bool Win32Desktop::launch_app(const std::string& exe) { return brimlet::launch_app(api_, exe); }
+
+bool Win32Desktop::file_exists(const std::string& path) { return api_.file_exists(path); }
+
+std::string Win32Desktop::unicode_lower(std::string_view text) { return brimlet::unicode_lower(text); }
+
+// The standard library's clock is the system's precise wall clock on both builds.
+std::chrono::system_clock::time_point Win32Desktop::wall_clock() { return std::chrono::system_clock::now(); }
+
+}  // namespace brimlet
