@@ -1,0 +1,132 @@
+// App icons and launching against the real system: the fixture icon_app.exe carries a 128 x 128
+// icon with alpha and reports the folder it was started in.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <thread>
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_STATIC
+#define STBI_ONLY_PNG
+#include <stb/stb_image.h>
+
+#include "support/temp_dir.h"
+#include "win/app_icons.h"
+#include "win/utf16.h"
+#include "win/win32_api_impl.h"
+
+namespace brimlet {
+namespace {
+
+using testing::TempDir;
+
+// Given by the build as a path of the build machine; Wine shows that file system as drive Z:.
+std::string icon_app_exe() {
+    std::string path = BRIMLET_ICON_APP_EXE;
+    if (path.starts_with("/")) {
+        path = "Z:" + path;
+        for (char& c : path) if (c == '/') c = '\\';
+    }
+    return path;
+}
+
+// A folder with a name outside ASCII holding a copy of the fixture, so paths cross UTF-16 intact.
+struct FixtureCopy {
+    TempDir temp;
+    std::string folder = temp.path() + "\\Café Ölmühle";
+    std::string exe = folder + "\\icon_app.exe";
+    FixtureCopy() {
+        EXPECT_TRUE(CreateDirectoryW(to_wide(folder).c_str(), nullptr));
+        EXPECT_TRUE(CopyFileW(to_wide(icon_app_exe()).c_str(), to_wide(exe).c_str(), FALSE)) << icon_app_exe();
+    }
+    ~FixtureCopy() {
+        DeleteFileW(to_wide(exe).c_str());
+        DeleteFileW(to_wide(folder + "\\started_in.txt").c_str());
+        RemoveDirectoryW(to_wide(folder).c_str());
+    }
+};
+
+struct Decoded {
+    int width = 0, height = 0, channels = 0;
+    std::vector<std::uint8_t> rgba;
+    const std::uint8_t* at(int x, int y) const { return &rgba[(y * width + x) * 4]; }
+};
+
+Decoded decode(const PngBytes& png) {
+    Decoded d;
+    std::unique_ptr<stbi_uc, void (*)(void*)> pixels(
+        stbi_load_from_memory(png.data(), static_cast<int>(png.size()), &d.width, &d.height, &d.channels, 4),
+        stbi_image_free);
+    if (pixels) d.rgba.assign(pixels.get(), pixels.get() + d.width * d.height * 4);
+    return d;
+}
+
+TEST(WinAppIcons, AnExecutablesIconComesBackAs128SquarePngKeepingItsTransparency) {
+    Win32ApiImpl api;
+    IconCache cache;
+    auto png = cache.icon_png(api, icon_app_exe());
+    ASSERT_TRUE(png);
+    Decoded d = decode(*png);
+    ASSERT_EQ(d.width, 128);
+    ASSERT_EQ(d.height, 128);
+    EXPECT_EQ(d.channels, 4);
+
+    const std::uint8_t* corner = d.at(3, 3);
+    EXPECT_EQ(corner[3], 0) << "transparent background";
+    const std::uint8_t* middle = d.at(64, 64);
+    EXPECT_EQ(middle[0], 220);
+    EXPECT_EQ(middle[1], 30);
+    EXPECT_EQ(middle[2], 30);
+    EXPECT_EQ(middle[3], 255);
+    // Half-transparent blue keeps its colour once un-premultiplied (rounding aside).
+    const std::uint8_t* band = d.at(64, 105);
+    EXPECT_NEAR(band[2], 200, 3);
+    EXPECT_NEAR(band[3], 128, 2);
+    EXPECT_EQ(band[0], 0);
+}
+
+TEST(WinAppIcons, AMissingExecutableGetsTheStockIconAndKeepsIt) {
+    Win32ApiImpl api;
+    auto stock = api.stock_application_icon();
+    ASSERT_TRUE(stock);
+    auto stock_png = render_icon_png(api, stock->path, stock->index);
+    ASSERT_TRUE(stock_png) << stock->path << " index " << stock->index;
+
+    FixtureCopy fixture;
+    std::string missing = fixture.folder + "\\Later.exe";
+    IconCache cache;
+    EXPECT_EQ(cache.icon_png(api, missing), stock_png);
+
+    // An executable with its own icon appearing there later does not change the answer.
+    ASSERT_TRUE(CopyFileW(to_wide(fixture.exe).c_str(), to_wide(missing).c_str(), FALSE));
+    ASSERT_TRUE(render_icon_png(api, missing, 0));
+    EXPECT_NE(render_icon_png(api, missing, 0), stock_png);
+    EXPECT_EQ(cache.icon_png(api, fixture.folder + "\\LATER.EXE"), stock_png);
+    DeleteFileW(to_wide(missing).c_str());
+}
+
+TEST(WinLaunchApp, StartsTheProgramInItsOwnFolder) {
+    Win32ApiImpl api;
+    FixtureCopy fixture;
+    std::string report = fixture.folder + "\\started_in.txt";
+    ASSERT_TRUE(launch_app(api, fixture.exe));
+
+    std::optional<std::string> started_in;
+    for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+         !started_in && std::chrono::steady_clock::now() < until;) {
+        started_in = api.read_file(report);
+        if (!started_in) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_TRUE(started_in) << "the program did not report";
+    EXPECT_EQ(*started_in, fixture.folder);
+
+    EXPECT_FALSE(launch_app(api, fixture.folder + "\\absent.exe"));
+}
+
+}  // namespace
+}  // namespace brimlet
