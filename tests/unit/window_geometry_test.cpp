@@ -59,7 +59,7 @@ using SetVisibleBounds = SimulatedDesktop;
 using MoveWindow = SimulatedDesktop;
 using PlaceWindow = SimulatedDesktop;
 
-TEST_F(SetVisibleBounds, SetsTheOuterRectangleAroundTheTargetWhereFrameBoundsAreKnown) {
+TEST_F(SetVisibleBounds, AddsTheInvisibleBorderOrUsesTheOuterRectangleWithoutFrameBounds) {
     struct Case {
         const char* name;
         bool frame_bounds_available;
@@ -83,7 +83,7 @@ TEST_F(SetVisibleBounds, SetsTheOuterRectangleAroundTheTargetWhereFrameBoundsAre
     }
 }
 
-TEST_F(PlaceWindow, LeavesAWindowUpToTwoPixelsOffAloneAndMovesOneThreeOff) {
+TEST_F(PlaceWindow, LeavesAWindowUpToTwoPixelsOffAloneAndMovesOneThreePixelsOff) {
     struct Case {
         const char* name;
         int dx, dy, dw, dh;
