@@ -1,0 +1,133 @@
+// How much current_windows costs over the system calls no listing can avoid, with 10, 50 and 200
+// fixture windows spread over a few processes. Run under the Wine rig by scripts/bench.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "bench_desktop.h"
+#include "win/app_display_name.h"
+#include "win/screens.h"
+#include "win/win32_api_impl.h"
+#include "win/window_list.h"
+
+namespace brimlet::bench {
+namespace {
+
+constexpr int kProcesses = 4;
+
+using Clock = std::chrono::steady_clock;
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+template <class F> double time_us(F&& f) {
+    auto start = Clock::now();
+    f();
+    return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+}
+
+// `count` normal windows, dealt out over the processes, staggered across the primary screen.
+std::vector<std::vector<std::string>> window_specs(int count) {
+    std::vector<std::vector<std::string>> per_process(kProcesses);
+    for (int i = 0; i < count; ++i) {
+        int x = 20 + (i % 40) * 30, y = 20 + (i / 40) * 60;
+        per_process[i % kProcesses].push_back("title=Bench window " + std::to_string(i + 1) + ";rect=" +
+                                              std::to_string(x) + "," + std::to_string(y) + ",400,300");
+    }
+    return per_process;
+}
+
+struct Row {
+    int windows = 0;
+    std::size_t listed = 0;
+    double baseline_us = 0;
+    double current_us = 0;
+    // What current_windows pays once per call whatever the window count, and what one window
+    // query costs, to read the figures by.
+    double screens_us = 0;
+    double description_us = 0;
+    double window_rect_us = 0;
+};
+
+std::optional<Row> measure(Win32ApiImpl& api, int count) {
+    std::string error;
+    std::shared_ptr<void> fixtures = open_fixture_windows(window_specs(count), error);
+    if (!fixtures) {
+        std::fprintf(stderr, "current_windows_bench: %s\n", error.c_str());
+        return std::nullopt;
+    }
+    std::unordered_set<WindowHandle> listed;
+    for (const WindowEntry& e : list_windows(api)) listed.insert(e.hwnd);
+
+    // Fewer rounds for more windows keep each size at a few seconds; the two loops alternate so
+    // that drift in the system affects both alike.
+    const int rounds = count <= 10 ? 200 : count <= 50 ? 60 : 20;
+    std::vector<double> baseline, current;
+    std::size_t sink = 0;
+    for (int warm = 0; warm < 3; ++warm) {
+        sink += baseline_listing(listed);
+        sink += current_windows(api).size();
+    }
+    for (int round = 0; round < rounds; ++round) {
+        baseline.push_back(time_us([&] { sink += baseline_listing(listed); }));
+        current.push_back(time_us([&] { sink += current_windows(api).size(); }));
+    }
+    if (sink == 0) return std::nullopt;  // nothing was listed: the figures would mean nothing
+    std::vector<double> screens, description, window_rect;
+    const std::string exe = list_windows(api).front().exe;
+    for (int round = 0; round < 20; ++round) {
+        screens.push_back(time_us([&] { sink += list_screens(api).size(); }));
+        description.push_back(time_us([&] { sink += file_description(api, exe).has_value(); }));
+        window_rect.push_back(time_us([&] {
+            for (WindowHandle hwnd : listed) sink += api.window_rect(hwnd).has_value();
+        }) / double(listed.size()));
+    }
+    return Row{count, listed.size(), median(baseline), median(current), median(screens), median(description),
+               median(window_rect)};
+}
+
+}  // namespace
+}  // namespace brimlet::bench
+
+int main() {
+    using namespace brimlet::bench;
+    brimlet::Win32ApiImpl api;
+    std::vector<Row> rows;
+    for (int count : {10, 50, 200}) {
+        auto row = measure(api, count);
+        if (!row) {
+            std::fprintf(stderr, "current_windows_bench: could not open %d fixture windows\n", count);
+            return 1;
+        }
+        rows.push_back(*row);
+    }
+    std::printf("current_windows against the unavoidable calls (enumerate, title, rectangle, one process query\n"
+                "per process), medians over alternating runs, %d fixture processes\n\n", kProcesses);
+    std::printf("%8s %7s %13s %13s %6s %16s %16s\n", "windows", "listed", "baseline us", "current us", "ratio",
+                "baseline us/win", "current us/win");
+    for (const Row& r : rows) {
+        double n = double(r.listed);
+        std::printf("%8d %7zu %13.1f %13.1f %6.2f %16.2f %16.2f\n", r.windows, r.listed, r.baseline_us, r.current_us,
+                    r.current_us / r.baseline_us, r.baseline_us / n, r.current_us / n);
+    }
+    // Linear growth shows as one cost per added window, the same between every pair of sizes.
+    std::printf("\ncost of each added window (us):  %-12s %-12s %s\n", "baseline", "current", "ratio");
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        double added = double(rows[i].listed) - double(rows[i - 1].listed);
+        double base = (rows[i].baseline_us - rows[i - 1].baseline_us) / added;
+        double cur = (rows[i].current_us - rows[i - 1].current_us) / added;
+        std::printf("  from %3zu to %3zu windows       %-12.1f %-12.1f %.2f\n", rows[i - 1].listed, rows[i].listed,
+                    base, cur, cur / base);
+    }
+    const Row& last = rows.back();
+    std::printf("\nonce per call: list_screens %.0f us, one version resource %.0f us; one GetWindowRect %.1f us\n",
+                last.screens_us, last.description_us, last.window_rect_us);
+    return 0;
+}
