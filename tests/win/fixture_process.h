@@ -1,6 +1,6 @@
 #pragma once
-// Runs tests/fixtures/window_fixture for one Windows test: starts it with the windows asked
-// for, waits until they are open, and ends it when the test is done.
+// The fixture launcher (tests/fixtures/launcher) in the terms of the portable code: window
+// handles as WindowHandle, failures as an empty optional with the reason on stderr.
 #include <memory>
 #include <optional>
 #include <string>
@@ -8,12 +8,14 @@
 
 #include "engine/desktop_types.h"
 
+class FixtureProcess;  // tests/fixtures/launcher/fixture_process_win32.h
+
 namespace brimlet::testing {
 
 class FixtureProcess {
 public:
-    // One window spec a string ("title=...;rect=X,Y,W,H;..." as the fixture's README gives it).
-    // Nothing when the fixture cannot be started or does not get ready in time.
+    // Starts window_fixture with one window per spec ("title=...;rect=X,Y,W,H;...", see
+    // tests/fixtures/README.md) and waits until they are open.
     static std::optional<FixtureProcess> start(const std::vector<std::string>& window_specs);
 
     FixtureProcess(FixtureProcess&&) noexcept;
@@ -22,11 +24,12 @@ public:
 
     // The fixture's top-level window with this title; 0 when there is none.
     WindowHandle window(const std::string& title) const;
+    // Opens one more window; 0 when the fixture refuses it.
+    WindowHandle open_window(const std::string& spec) const;
 
 private:
-    struct Handles;
-    explicit FixtureProcess(std::unique_ptr<Handles> handles);
-    std::unique_ptr<Handles> handles_;
+    explicit FixtureProcess(std::unique_ptr<::FixtureProcess> process);
+    std::unique_ptr<::FixtureProcess> process_;
 };
 
 }  // namespace brimlet::testing
