@@ -20,6 +20,18 @@ struct PixelRect {
     friend bool operator==(const PixelRect&, const PixelRect&) = default;
 };
 
+// Two rectangles count as the same placement when each of x, y, w and h is within this
+// (placement, verification, undo and the glide all use it).
+inline constexpr int placement_tolerance_px = 2;
+
+inline bool same_placement(const PixelRect& a, const PixelRect& b) {
+    auto near = [](std::int32_t p, std::int32_t q) {
+        std::int64_t d = std::int64_t{p} - q;
+        return d <= placement_tolerance_px && d >= -placement_tolerance_px;
+    };
+    return near(a.x, b.x) && near(a.y, b.y) && near(a.w, b.w) && near(a.h, b.h);
+}
+
 // One connected screen.
 struct Screen {
     std::string uuid;  // 16 lowercase hex characters

@@ -49,11 +49,6 @@ bool mostly_inside(const PixelRect& r, const PixelRect& area) { return area_of(r
 
 }  // namespace
 
-bool same_placement(const PixelRect& a, const PixelRect& b) {
-    auto near = [](std::int32_t p, std::int32_t q) { return std::abs(std::int64_t{p} - q) <= placement_tolerance_px; };
-    return near(a.x, b.x) && near(a.y, b.y) && near(a.w, b.w) && near(a.h, b.h);
-}
-
 PixelRect visible_bounds(Win32Api& api, WindowHandle hwnd) {
     if (auto frame = api.extended_frame_bounds(hwnd)) return *frame;
     return api.window_rect(hwnd).value_or(PixelRect{});

@@ -6,10 +6,6 @@
 
 namespace brimlet {
 
-// Two rectangles count as the same placement when each of x, y, w and h is within this.
-inline constexpr int placement_tolerance_px = 2;
-bool same_placement(const PixelRect& a, const PixelRect& b);
-
 // The DWM extended frame bounds, or the window rectangle where those are unavailable.
 PixelRect visible_bounds(Win32Api& api, WindowHandle hwnd);
 
