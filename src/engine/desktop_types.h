@@ -20,6 +20,13 @@ struct PixelRect {
     friend bool operator==(const PixelRect&, const PixelRect&) = default;
 };
 
+// The area two rectangles share; 0 when they only touch or do not meet.
+inline std::int64_t overlap_area(const PixelRect& a, const PixelRect& b) {
+    std::int64_t w = (a.right() < b.right() ? a.right() : b.right()) - (a.x > b.x ? a.x : b.x);
+    std::int64_t h = (a.bottom() < b.bottom() ? a.bottom() : b.bottom()) - (a.y > b.y ? a.y : b.y);
+    return (w > 0 && h > 0) ? w * h : 0;
+}
+
 // Two rectangles count as the same placement when each of x, y, w and h is within this
 // (placement, verification, undo and the glide all use it).
 inline constexpr int placement_tolerance_px = 2;

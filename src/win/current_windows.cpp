@@ -10,12 +10,6 @@
 namespace brimlet {
 namespace {
 
-std::int64_t overlap_area(const PixelRect& a, const PixelRect& b) {
-    std::int64_t w = std::min(a.right(), b.right()) - std::max<std::int64_t>(a.x, b.x);
-    std::int64_t h = std::min(a.bottom(), b.bottom()) - std::max<std::int64_t>(a.y, b.y);
-    return (w > 0 && h > 0) ? w * h : 0;
-}
-
 // Largest overlap with the full frame; on equal areas the later screen wins, so a window that
 // touches no screen goes to the last one.
 const Screen& screen_of(const PixelRect& bounds, const std::vector<Screen>& screens) {

@@ -16,12 +16,6 @@ constexpr std::uint32_t move_only_flags = place_flags | win32::swp_no_size;
 
 std::int64_t area_of(const PixelRect& r) { return std::int64_t{r.w} * r.h; }
 
-std::int64_t overlap_area(const PixelRect& a, const PixelRect& b) {
-    std::int64_t w = std::min(a.right(), b.right()) - std::max(a.x, b.x);
-    std::int64_t h = std::min(a.bottom(), b.bottom()) - std::max(a.y, b.y);
-    return (w > 0 && h > 0) ? w * h : 0;
-}
-
 // A window that kept a size of its own (w, h) is placed inside `area` where the target would have
 // put it: against the right or bottom edge when the target hugged that edge or would pass it.
 PixelRect anchored_inside(const PixelRect& target, const PixelRect& area, std::int32_t w, std::int32_t h) {

@@ -13,12 +13,6 @@ constexpr std::uint32_t kNoMove = win32::swp_no_move;
 constexpr int kRestore = win32::sw_restore;
 constexpr int kShowMaximized = win32::sw_show_maximized;
 
-std::int64_t overlap_area(const PixelRect& a, const PixelRect& b) {
-    std::int64_t w = std::min(a.right(), b.right()) - std::max<std::int64_t>(a.x, b.x);
-    std::int64_t h = std::min(a.bottom(), b.bottom()) - std::max<std::int64_t>(a.y, b.y);
-    return (w > 0 && h > 0) ? w * h : 0;
-}
-
 std::int64_t distance(const PixelRect& r, const PixelRect& m) {
     auto gap = [](std::int64_t lo, std::int64_t hi, std::int64_t mlo, std::int64_t mhi) -> std::int64_t {
         if (hi <= mlo) return mlo - hi;
