@@ -32,11 +32,11 @@ inline std::int64_t overlap_area(const PixelRect& a, const PixelRect& b) {
 inline constexpr int placement_tolerance_px = 2;
 
 inline bool same_placement(const PixelRect& a, const PixelRect& b) {
-    auto near = [](std::int32_t p, std::int32_t q) {
+    auto within = [](std::int32_t p, std::int32_t q) {
         std::int64_t d = std::int64_t{p} - q;
         return d <= placement_tolerance_px && d >= -placement_tolerance_px;
     };
-    return near(a.x, b.x) && near(a.y, b.y) && near(a.w, b.w) && near(a.h, b.h);
+    return within(a.x, b.x) && within(a.y, b.y) && within(a.w, b.w) && within(a.h, b.h);
 }
 
 // One connected screen.
