@@ -76,7 +76,7 @@ rig_stop_recorded() {
 # rig_screens_file holds one line per output:
 #   OUTPUT W H WIN_X WIN_Y PRIMARY(0|1) STATE(on|off)
 
-# Parses SPECs into rig_screens_file content on stdout; dies on a bad spec.
+# Parses screen descriptions into rig_screens_file content on stdout; dies on a bad one.
 rig_plan_screens() {
   local specs=("$@") i count=${#@} primaries=0 primary_index=-1
   ((count >= 1)) || rig_die "screens: name at least one screen"

@@ -14,7 +14,7 @@ namespace brimlet::testing {
 
 class FixtureProcess {
 public:
-    // Starts window_fixture with one window per spec ("title=...;rect=X,Y,W,H;...", see
+    // Starts window_fixture with one window per request ("title=...;rect=X,Y,W,H;...", see
     // tests/fixtures/README.md) and waits until they are open.
     static std::optional<FixtureProcess> start(const std::vector<std::string>& window_specs);
 
@@ -25,7 +25,7 @@ public:
     // The fixture's top-level window with this title; 0 when there is none.
     WindowHandle window(const std::string& title) const;
     // Opens one more window; 0 when the fixture refuses it.
-    WindowHandle open_window(const std::string& spec) const;
+    WindowHandle open_window(const std::string& window_spec) const;
 
 private:
     explicit FixtureProcess(std::unique_ptr<::FixtureProcess> process);

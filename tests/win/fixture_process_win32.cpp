@@ -25,8 +25,8 @@ WindowHandle FixtureProcess::window(const std::string& title) const {
     return reinterpret_cast<WindowHandle>(process_->window(title));
 }
 
-WindowHandle FixtureProcess::open_window(const std::string& spec) const {
-    return reinterpret_cast<WindowHandle>(process_->open_window(spec));
+WindowHandle FixtureProcess::open_window(const std::string& window_spec) const {
+    return reinterpret_cast<WindowHandle>(process_->open_window(window_spec));
 }
 
 }  // namespace brimlet::testing
