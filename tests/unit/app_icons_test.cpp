@@ -7,12 +7,8 @@
 #include <string>
 #include <vector>
 
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#define STBI_ONLY_PNG
-#include <stb/stb_image.h>
-
 #include "engine/text_rules.h"
+#include "support/decoded_png.h"
 #include "support/fake_win32.h"
 
 namespace brimlet {
@@ -34,24 +30,6 @@ void set_pixel(Pixels& px, int x, int y, Pixels bgra) {
     std::copy(bgra.begin(), bgra.end(), px.begin() + (y * side + x) * 4);
 }
 
-struct Decoded {
-    int width = 0, height = 0, channels = 0;
-    Pixels rgba;
-    Pixels at(int x, int y) const {
-        auto first = rgba.begin() + (y * width + x) * 4;
-        return Pixels(first, first + 4);
-    }
-};
-
-Decoded decode(const PngBytes& png) {
-    Decoded d;
-    std::unique_ptr<stbi_uc, void (*)(void*)> pixels(
-        stbi_load_from_memory(png.data(), static_cast<int>(png.size()), &d.width, &d.height, &d.channels, 4),
-        stbi_image_free);
-    if (pixels) d.rgba.assign(pixels.get(), pixels.get() + d.width * d.height * 4);
-    return d;
-}
-
 TEST(RenderIconPng, GivesADecodable128SquareRgbaPngWithStraightColour) {
     FakeWin32 api;
     Pixels icon = drawn_icon(0, 0, 0, 0);
@@ -66,7 +44,7 @@ TEST(RenderIconPng, GivesADecodable128SquareRgbaPngWithStraightColour) {
     EXPECT_EQ((*png)[24], 8) << "bit depth";
     EXPECT_EQ((*png)[25], 6) << "colour type RGBA";
 
-    Decoded d = decode(*png);
+    testing::DecodedPng d = testing::decode_png(*png);
     EXPECT_EQ(d.width, side);
     EXPECT_EQ(d.height, side);
     EXPECT_EQ(d.channels, 4);
@@ -85,7 +63,7 @@ TEST(RenderIconPng, MakesAnIconWithoutAlphaOpaque) {
 
     auto png = render_icon_png(api, "C:\\Old\\classic.exe", 0);
     ASSERT_TRUE(png);
-    Decoded d = decode(*png);
+    testing::DecodedPng d = testing::decode_png(*png);
     EXPECT_EQ(d.at(10, 10), (Pixels{10, 20, 30, 255}));
     EXPECT_EQ(d.at(0, 0), (Pixels{0, 0, 0, 255}));
 }
@@ -105,7 +83,7 @@ protected:
     std::string served(const std::string& id) {
         auto png = cache.icon_png(api, id);
         if (!png) return "(none)";
-        Decoded d = decode(*png);
+        testing::DecodedPng d = testing::decode_png(*png);
         if (d.rgba.empty()) return std::string(png->begin(), png->end());  // a logo file as it is
         Pixels p = d.at(0, 0);
         return "rgba " + std::to_string(p[0]) + "," + std::to_string(p[1]) + "," + std::to_string(p[2]) + "," +

@@ -10,15 +10,12 @@
 #include <string>
 #include <thread>
 
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#define STBI_ONLY_PNG
-#include <stb/stb_image.h>
-
 #include "support/temp_dir.h"
 #include "win/app_icons.h"
 #include "win/utf16.h"
 #include "win/win32_api_impl.h"
+
+#include "support/decoded_png.h"
 
 namespace brimlet {
 namespace {
@@ -51,40 +48,25 @@ struct FixtureCopy {
     }
 };
 
-struct Decoded {
-    int width = 0, height = 0, channels = 0;
-    std::vector<std::uint8_t> rgba;
-    const std::uint8_t* at(int x, int y) const { return &rgba[(y * width + x) * 4]; }
-};
-
-Decoded decode(const PngBytes& png) {
-    Decoded d;
-    std::unique_ptr<stbi_uc, void (*)(void*)> pixels(
-        stbi_load_from_memory(png.data(), static_cast<int>(png.size()), &d.width, &d.height, &d.channels, 4),
-        stbi_image_free);
-    if (pixels) d.rgba.assign(pixels.get(), pixels.get() + d.width * d.height * 4);
-    return d;
-}
-
 TEST(WinAppIcons, AnExecutablesIconComesBackAs128SquarePngKeepingItsTransparency) {
     Win32ApiImpl api;
     IconCache cache;
     auto png = cache.icon_png(api, icon_app_exe());
     ASSERT_TRUE(png);
-    Decoded d = decode(*png);
+    testing::DecodedPng d = testing::decode_png(*png);
     ASSERT_EQ(d.width, 128);
     ASSERT_EQ(d.height, 128);
     EXPECT_EQ(d.channels, 4);
 
-    const std::uint8_t* corner = d.at(3, 3);
+    auto corner = d.at(3, 3);
     EXPECT_EQ(corner[3], 0) << "transparent background";
-    const std::uint8_t* middle = d.at(64, 64);
+    auto middle = d.at(64, 64);
     EXPECT_EQ(middle[0], 220);
     EXPECT_EQ(middle[1], 30);
     EXPECT_EQ(middle[2], 30);
     EXPECT_EQ(middle[3], 255);
     // Half-transparent blue keeps its colour once un-premultiplied (rounding aside).
-    const std::uint8_t* band = d.at(64, 105);
+    auto band = d.at(64, 105);
     EXPECT_NEAR(band[2], 200, 3);
     EXPECT_NEAR(band[3], 128, 2);
     EXPECT_EQ(band[0], 0);
