@@ -14,10 +14,8 @@ namespace {
 static_assert(sizeof(MONITORINFOEXW) == 104 && sizeof(DISPLAYCONFIG_SOURCE_DEVICE_NAME) == 84 &&
               sizeof(DISPLAYCONFIG_TARGET_DEVICE_NAME) == 420);
 
-// A fixed-size text field of a system structure, cut at its first NUL.
-template <std::size_t N> std::string text_field(const WCHAR (&field)[N]) {
-    return utf16_to_utf8(until_nul(std::u16string_view(reinterpret_cast<const char16_t*>(field), N)));
-}
+// A fixed-size text field of a system structure.
+template <std::size_t N> std::string text_field(const WCHAR (&field)[N]) { return text_of({field, N}); }
 
 BOOL CALLBACK collect_monitor(HMONITOR monitor, HDC, LPRECT, LPARAM list) {
     MONITORINFOEXW info{};

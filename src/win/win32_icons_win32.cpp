@@ -58,8 +58,7 @@ std::optional<StockIcon> Win32ApiImpl::stock_application_icon() {
     static_assert(sizeof info == 544);
     info.cbSize = sizeof info;
     if (FAILED(SHGetStockIconInfo(SIID_APPLICATION, 0, &info))) return std::nullopt;
-    std::u16string_view path(reinterpret_cast<const char16_t*>(info.szPath), MAX_PATH);
-    return StockIcon{utf16_to_utf8(until_nul(path)), info.iIcon};
+    return StockIcon{text_of({info.szPath, MAX_PATH}), info.iIcon};
 }
 
 }  // namespace brimlet
