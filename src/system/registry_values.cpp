@@ -7,14 +7,6 @@
 namespace brimlet {
 namespace {
 
-std::u16string utf16_from_bytes(const std::string& bytes) {
-    std::u16string units(bytes.size() / 2, u'\0');  // an odd last byte is no whole unit
-    for (std::size_t i = 0; i < units.size(); ++i) {
-        units[i] = char16_t(std::uint8_t(bytes[2 * i]) | (std::uint8_t(bytes[2 * i + 1]) << 8));
-    }
-    return units;
-}
-
 std::string multi_string_text(std::u16string_view units) {
     std::string text;
     bool first = true;
@@ -56,6 +48,14 @@ RegistryResult<std::uint32_t> read_number_value(RegistryKey& key, const std::str
         return {byte(3) | byte(2) << 8 | byte(1) << 16 | byte(0) << 24, reg::kSuccess};
     }
     return {0, reg::kInvalidData};
+}
+
+std::u16string utf16_from_bytes(std::string_view bytes) {
+    std::u16string units(bytes.size() / 2, u'\0');  // an odd last byte is no whole unit
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        units[i] = char16_t(std::uint8_t(bytes[2 * i]) | (std::uint8_t(bytes[2 * i + 1]) << 8));
+    }
+    return units;
 }
 
 std::string text_value_bytes(const std::string& text) {

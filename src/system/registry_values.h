@@ -3,6 +3,7 @@
 // UTF-8, and how a number is laid out.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "system/registry.h"
 
@@ -24,5 +25,7 @@ std::uint32_t write_number_value(RegistryKey& key, const std::string& name, std:
 // The stored forms, for the registry implementations and their tests.
 std::string text_value_bytes(const std::string& text);
 std::string number_value_bytes(std::uint32_t number);
+// Little-endian UTF-16 units; an odd last byte is dropped.
+std::u16string utf16_from_bytes(std::string_view bytes);
 
 }  // namespace brimlet

@@ -1,6 +1,7 @@
 #include "support/memory_registry.h"
 
 #include "engine/text_rules.h"
+#include "system/registry_values.h"
 #include "win/utf16.h"
 
 namespace brimlet::testing {
@@ -138,11 +139,7 @@ void MemoryRegistry::put(const std::string& path, const std::string& name, Regis
 std::optional<std::string> MemoryRegistry::text(const std::string& path, const std::string& name) const {
     auto data = value(path, name);
     if (!data || data->type != reg::kSz) return std::nullopt;
-    const std::string& b = data->bytes;
-    std::u16string units;
-    for (std::size_t i = 0; i + 1 < b.size(); i += 2) {
-        units += char16_t(std::uint8_t(b[i]) | std::uint8_t(b[i + 1]) << 8);
-    }
+    std::u16string units = utf16_from_bytes(data->bytes);
     // What was written must end in exactly one NUL, as Windows expects of a REG_SZ.
     if (units.empty() || units.back() != u'\0') return std::nullopt;
     units.pop_back();

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "support/temp_dir.h"
+#include "system/registry_values.h"
 #include "win/utf16.h"
 
 namespace brimlet::testing {
@@ -27,11 +28,7 @@ std::optional<std::string> reg_export(const std::string& key) {
 
     std::string bytes = read_file(file);
     if (bytes.size() < 2 || bytes.compare(0, 2, "\xFF\xFE") != 0) return std::nullopt;  // UTF-16 BOM
-    std::u16string units((bytes.size() - 2) / 2, u'\0');
-    for (std::size_t i = 0; i < units.size(); ++i) {
-        units[i] = char16_t(std::uint8_t(bytes[2 + 2 * i]) | std::uint8_t(bytes[3 + 2 * i]) << 8);
-    }
-    std::string text = utf16_to_utf8(units);
+    std::string text = utf16_to_utf8(utf16_from_bytes(std::string_view(bytes).substr(2)));
     std::erase(text, '\r');
     return text;
 }
