@@ -4,9 +4,13 @@
 #include <rapidjson/writer.h>
 
 #include "app/page_message.h"
+#include "engine/apply_layout.h"
+#include "engine/apply_passes.h"
+#include "engine/apply_undo.h"
 #include "engine/capture_layout.h"
+#include "engine/glide_generation.h"
 #include "engine/layout_edits.h"
-#include "engine/screen_sets.h"
+#include "engine/screen_settle.h"
 
 namespace brimlet {
 namespace {
@@ -27,7 +31,7 @@ bool Dispatcher::dispatch(const AppEvent& event) {
     return std::visit(
         Overloaded{
             [&](const PageMessage& m) { handle_page_message(m.json); return false; },
-            [&](const ToastMessage&) { return false; },
+            [&](const ToastMessage& m) { handle_toast_message(m.json); return false; },
             [&](const TrayClick&) { show_main_window(); return false; },
             [&](const MenuChoice& m) { return handle_menu_choice(m.id); },
             [&](const Shortcut& s) { handle_shortcut(s.id); return false; },
@@ -82,6 +86,8 @@ void Dispatcher::handle_page_message(const std::string& json) {
     } else if (r.action == "save" || r.action == "replace") {
         // "replace" captures again under an existing name; capture keeps that layout's switches.
         effects = capture_layout(engine, desktop_, r.name, false).effects;
+    } else if (r.action == "apply") {
+        effects = apply_layout(engine, desktop_, r.name, "manual");
     }
     run_effects(effects);
 }
@@ -90,6 +96,9 @@ bool Dispatcher::handle_menu_choice(const std::string& id) {
     if (id == "quit") return true;
     if (id == "open") show_main_window();
     else if (id == "save") show_main_window("new");
+    else if (id == "apply-current") apply_for_these_screens();
+    else if (id.starts_with("apply:"))
+        run_effects(apply_layout(state_.engine, desktop_, id.substr(std::string_view("apply:").size()), "manual"));
     return false;
 }
 
@@ -99,6 +108,24 @@ void Dispatcher::handle_shortcut(std::uint32_t id) {
         else show_main_window();
     } else if (id == kShortcutSave) {
         show_main_window("new");
+    } else if (id == kShortcutApplyForScreens) {
+        apply_for_these_screens();
+    }
+}
+
+// With no layout for the connected screens the page offers to save one.
+void Dispatcher::apply_for_these_screens() {
+    if (auto effects = apply_layout_for_screens(state_.engine, desktop_)) run_effects(*effects);
+    else show_main_window("new");
+}
+
+void Dispatcher::handle_toast_message(const std::string& json) {
+    auto request = parse_page_message(json);
+    if (!request) return;
+    if (request->action == "undo") {
+        if (undo_last_apply(state_.engine, desktop_)) shell_.undone();
+    } else if (request->action == "redo") {
+        run_effects(redo_last_apply(state_.engine, desktop_));
     }
 }
 
@@ -106,44 +133,26 @@ void Dispatcher::handle_follow_up(const FollowUp& follow_up) {
     switch (follow_up.kind) {
         case FollowUpKind::DisplaySettled:
             if (follow_up.seq != state_.display_counter) return;
-            handle_display_settled();
+            run_effects(display_settled(state_.engine, desktop_));
             return;
         case FollowUpKind::WakeSettled:
             if (follow_up.seq != state_.wake_counter) return;
             // A wake makes any display settle still waiting stale.
             ++state_.display_counter;
-            handle_wake_settled();
+            run_effects(wake_settled(state_.engine, desktop_));
             return;
         case FollowUpKind::LaunchWait:
         case FollowUpKind::PlacementPass:
         case FollowUpKind::VerifyPass:
+            run_effects(handle_apply_follow_up(state_.engine, desktop_, follow_up));
             return;
     }
 }
 
-// Only a change of which screens are connected applies; a new resolution or arrangement just
-// shows the screens again.
-void Dispatcher::handle_display_settled() {
-    std::string key = current_setup_key(desktop_);
-    Effects effects;
-    if (key != state_.engine.known_setup_key) {
-        state_.engine.known_setup_key = std::move(key);
-        effects = apply_auto_layout_for("display change");
-    }
-    effects.push_back(Refresh{});
-    run_effects(effects);
-}
-
-// After a wake the layout is applied again even on the same screens.
-void Dispatcher::handle_wake_settled() {
-    state_.engine.known_setup_key = current_setup_key(desktop_);
-    run_effects(apply_auto_layout_for("wake"));
-}
-
-// The apply of layouts plugs in here; until it does, a settle step only records the key.
-Effects Dispatcher::apply_auto_layout_for(const std::string&) { return {}; }
-
 void Dispatcher::run_effects(const Effects& effects) {
+    bool glides = false, demo = false;
+    std::vector<GlideMove> moves;
+    std::vector<FollowUp> glide_follow_ups;
     for (const Effect& effect : effects) {
         std::visit(Overloaded{
                        [&](const Notify& n) { shell_.notify(n); },
@@ -154,9 +163,24 @@ void Dispatcher::run_effects(const Effects& effects) {
                            shell_.rebuild_tray_menu();
                        },
                        [&](const Schedule& s) { schedule_event(s.delay_ms, s.follow_up); },
+                       [&](const Glide& g) {
+                           glides = true;
+                           demo = demo || g.demo;
+                           moves.insert(moves.end(), g.moves.begin(), g.moves.end());
+                           glide_follow_ups.push_back(g.follow_up);
+                       },
                    },
                    effect);
     }
+    if (glides) plan_glides(std::move(moves), std::move(glide_follow_ups), demo);
+}
+
+void Dispatcher::plan_glides(std::vector<GlideMove> moves, std::vector<FollowUp> follow_ups, bool demo) {
+    const std::uint64_t generation = glide_generation.load();
+    auto plan = plan_glide(std::move(moves), follow_ups, demo, generation, desktop_);
+    if (plan && glides_.start(std::move(*plan))) return;
+    // Nothing to animate, or no thread for it: the placement passes run at once.
+    for (FollowUp& f : follow_ups) schedule_event(0, std::move(f));
 }
 
 void Dispatcher::show_main_window(const std::optional<std::string>& pane) {

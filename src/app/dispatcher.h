@@ -8,14 +8,15 @@
 #include "app/shell.h"
 #include "engine/desktop.h"
 #include "engine/effect.h"
+#include "engine/glide.h"
 #include "web/page_view.h"
 
 namespace brimlet {
 
 class Dispatcher {
 public:
-    Dispatcher(AppState& state, Shell& shell, PageView& main_page, Desktop& desktop)
-        : state_(state), shell_(shell), main_page_(main_page), desktop_(desktop) {}
+    Dispatcher(AppState& state, Shell& shell, PageView& main_page, Desktop& desktop, GlideStarter& glides)
+        : state_(state), shell_(shell), main_page_(main_page), desktop_(desktop), glides_(glides) {}
 
     // Returns whether the program is to quit.
     bool dispatch(const AppEvent& event);
@@ -33,17 +34,18 @@ private:
     void handle_page_message(const std::string& json);
     bool handle_menu_choice(const std::string& id);
     void handle_shortcut(std::uint32_t id);
+    void handle_toast_message(const std::string& json);
     void handle_follow_up(const FollowUp& follow_up);
-    void handle_display_settled();
-    void handle_wake_settled();
-    // Applying the auto layout of the connected screens, once layouts can be applied.
-    Effects apply_auto_layout_for(const std::string& reason);
+    void apply_for_these_screens();
+    // Glides run after every other effect of their list, as one.
+    void plan_glides(std::vector<GlideMove> moves, std::vector<FollowUp> follow_ups, bool demo);
     void send_pane(const std::string& pane);
 
     AppState& state_;
     Shell& shell_;
     PageView& main_page_;
     Desktop& desktop_;
+    GlideStarter& glides_;
 };
 
 }  // namespace brimlet

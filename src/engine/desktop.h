@@ -21,21 +21,34 @@ public:
 
     virtual PixelRect visible_bounds(WindowHandle hwnd) = 0;
     virtual void set_visible_bounds(WindowHandle hwnd, const PixelRect& target) = 0;
+    // The same without waiting for the window's thread to carry it out (SWP_ASYNCWINDOWPOS): the
+    // glide moves windows of other programs, and a frozen one must not hold it up.
+    virtual void request_visible_bounds(WindowHandle hwnd, const PixelRect& target) = 0;
     virtual PixelRect place_window(WindowHandle hwnd, const PixelRect& target, const PixelRect& area,
                                    bool maximized) = 0;
     virtual bool is_window(WindowHandle hwnd) = 0;
     virtual bool is_zoomed(WindowHandle hwnd) = 0;
     virtual void restore_window(WindowHandle hwnd) = 0;   // ShowWindow SW_RESTORE
     virtual void maximize_window(WindowHandle hwnd) = 0;  // ShowWindow SW_SHOWMAXIMIZED
+    // The window's application has not taken its messages for a while (IsHungAppWindow): moving
+    // it would wait on it, so arranging leaves it where it is.
+    virtual bool is_hung(WindowHandle hwnd) = 0;
 
     virtual bool launch_app(const std::string& exe) = 0;
     virtual bool file_exists(const std::string& path) = 0;
+    // Apps behind the app frame host or installed as packages cannot be started by path.
+    virtual bool is_hosted_app(const std::string& exe) = 0;
+
+    // The system's client-area animation setting; a failed query counts as on.
+    virtual bool client_area_animations() = 0;
 
     // Full Unicode lower-casing (the system's own case tables on Windows), which the engine
     // cannot do by itself.
     virtual std::string unicode_lower(std::string_view text) = 0;
     // The precise wall clock, for time stamps.
     virtual std::chrono::system_clock::time_point wall_clock() = 0;
+    // A clock that never goes back, for waits and for when the last arrangement ran.
+    virtual std::chrono::steady_clock::time_point monotonic_clock() = 0;
 };
 
 }  // namespace brimlet

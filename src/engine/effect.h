@@ -43,7 +43,16 @@ struct Schedule {
     friend bool operator==(const Schedule&, const Schedule&) = default;
 };
 
-using Effect = std::variant<Notify, Arranged, ArrangedAfterLaunch, Refresh, Schedule>;
+// Windows of one application to animate towards their targets; the follow-up (a PlacementPass)
+// is delivered when the glide ends, or at once when nothing glides.
+struct Glide {
+    FollowUp follow_up;
+    std::vector<GlideMove> moves;
+    bool demo = false;
+    friend bool operator==(const Glide&, const Glide&) = default;
+};
+
+using Effect = std::variant<Notify, Arranged, ArrangedAfterLaunch, Refresh, Schedule, Glide>;
 using Effects = std::vector<Effect>;
 
 }  // namespace brimlet

@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <string>
 #include <variant>
+#include <vector>
+
+#include "engine/apply_records.h"
 
 namespace brimlet {
 
@@ -15,8 +18,10 @@ enum class FollowUpKind : std::uint8_t {
     VerifyPass = 4,
 };
 
-// LaunchWait carries the executable path; the passes carry their window lists.
-using FollowUpPayload = std::variant<std::monostate, std::string>;
+// Nothing for the settle steps; LaunchWait carries the executable path, PlacementPass its
+// assignments and VerifyPass the windows it placed.
+using FollowUpPayload =
+    std::variant<std::monostate, std::string, std::vector<Assignment>, std::vector<PlacedWindow>>;
 
 struct FollowUp {
     FollowUpKind kind = FollowUpKind::DisplaySettled;

@@ -22,6 +22,7 @@ public:
     virtual bool show_window(WindowHandle hwnd, int command) = 0;  // whether it was visible before
     virtual bool is_zoomed(WindowHandle hwnd) = 0;
     virtual bool is_window(WindowHandle hwnd) = 0;
+    virtual bool is_hung_app_window(WindowHandle hwnd) = 0;
     virtual MonitorHandle monitor_from_rect(const PixelRect& rect) = 0;  // MONITOR_DEFAULTTONEAREST
 
     // Top-level windows.
@@ -31,8 +32,9 @@ public:
     virtual std::optional<std::uint32_t> cloaked(WindowHandle hwnd) = 0;  // nothing when the query fails
     virtual WindowHandle owner(WindowHandle hwnd) = 0;                    // GW_OWNER, 0 for none
     virtual std::uint64_t ex_style(WindowHandle hwnd) = 0;
-    virtual int window_text_length(WindowHandle hwnd) = 0;
-    virtual std::string window_text(WindowHandle hwnd, int length) = 0;  // buffer of length + 1
+    // The title as the system keeps it (InternalGetWindowText), without sending the window a
+    // message: a hung application must not hold up a listing.
+    virtual std::string window_text(WindowHandle hwnd) = 0;
     virtual std::string class_name(WindowHandle hwnd) = 0;
     virtual std::uint32_t window_process_id(WindowHandle hwnd) = 0;
     virtual std::uint32_t current_process_id() = 0;
@@ -64,6 +66,9 @@ public:
     // No arguments; `working_directory` empty means none. The process handle is released at once.
     virtual bool create_process(const std::string& exe, const std::string& working_directory) = 0;
     virtual void shell_open(const std::string& url) = 0;
+
+    // SPI_GETCLIENTAREAANIMATION; nothing when the query fails.
+    virtual std::optional<bool> client_area_animation() = 0;
 };
 
 }  // namespace brimlet

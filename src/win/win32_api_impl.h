@@ -14,6 +14,7 @@ public:
     bool show_window(WindowHandle hwnd, int command) override;
     bool is_zoomed(WindowHandle hwnd) override;
     bool is_window(WindowHandle hwnd) override;
+    bool is_hung_app_window(WindowHandle hwnd) override;
     MonitorHandle monitor_from_rect(const PixelRect& rect) override;
 
     // Top-level windows.
@@ -23,8 +24,7 @@ public:
     std::optional<std::uint32_t> cloaked(WindowHandle hwnd) override;
     WindowHandle owner(WindowHandle hwnd) override;
     std::uint64_t ex_style(WindowHandle hwnd) override;
-    int window_text_length(WindowHandle hwnd) override;
-    std::string window_text(WindowHandle hwnd, int length) override;
+    std::string window_text(WindowHandle hwnd) override;
     std::string class_name(WindowHandle hwnd) override;
     std::uint32_t window_process_id(WindowHandle hwnd) override;
     std::uint32_t current_process_id() override;
@@ -52,6 +52,8 @@ public:
     std::optional<std::vector<std::string>> list_directory(const std::string& path) override;
     bool create_process(const std::string& exe, const std::string& working_directory) override;
     void shell_open(const std::string& url) override;
+
+    std::optional<bool> client_area_animation() override;
 };
 
 }  // namespace brimlet

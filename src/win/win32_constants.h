@@ -12,6 +12,7 @@ inline constexpr std::uint32_t swp_no_move = 0x0002;
 inline constexpr std::uint32_t swp_no_z_order = 0x0004;
 inline constexpr std::uint32_t swp_no_activate = 0x0010;
 inline constexpr std::uint32_t swp_no_owner_z_order = 0x0200;
+inline constexpr std::uint32_t swp_async_window_pos = 0x4000;
 
 // ShowWindow commands.
 inline constexpr int sw_show_maximized = 3;

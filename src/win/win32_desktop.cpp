@@ -23,6 +23,10 @@ void Win32Desktop::set_visible_bounds(WindowHandle hwnd, const PixelRect& target
     brimlet::set_visible_bounds(api_, hwnd, target);
 }
 
+void Win32Desktop::request_visible_bounds(WindowHandle hwnd, const PixelRect& target) {
+    brimlet::request_visible_bounds(api_, hwnd, target);
+}
+
 PixelRect Win32Desktop::place_window(WindowHandle hwnd, const PixelRect& target, const PixelRect& area,
                                      bool maximized) {
     return brimlet::place_window(api_, hwnd, target, area, maximized);
@@ -36,13 +40,22 @@ void Win32Desktop::restore_window(WindowHandle hwnd) { api_.show_window(hwnd, wi
 
 void Win32Desktop::maximize_window(WindowHandle hwnd) { api_.show_window(hwnd, win32::sw_show_maximized); }
 
+bool Win32Desktop::is_hung(WindowHandle hwnd) { return api_.is_hung_app_window(hwnd); }
+
 bool Win32Desktop::launch_app(const std::string& exe) { return brimlet::launch_app(api_, exe); }
 
 bool Win32Desktop::file_exists(const std::string& path) { return api_.file_exists(path); }
+
+bool Win32Desktop::is_hosted_app(const std::string& exe) { return brimlet::is_hosted_app(exe); }
+
+bool Win32Desktop::client_area_animations() { return api_.client_area_animation().value_or(true); }
 
 std::string Win32Desktop::unicode_lower(std::string_view text) { return brimlet::unicode_lower(text); }
 
 // The standard library's clock is the system's precise wall clock on both builds.
 std::chrono::system_clock::time_point Win32Desktop::wall_clock() { return std::chrono::system_clock::now(); }
+
+// QueryPerformanceCounter under the mingw runtime.
+std::chrono::steady_clock::time_point Win32Desktop::monotonic_clock() { return std::chrono::steady_clock::now(); }
 
 }  // namespace brimlet

@@ -15,18 +15,23 @@ public:
 
     PixelRect visible_bounds(WindowHandle hwnd) override;
     void set_visible_bounds(WindowHandle hwnd, const PixelRect& target) override;
+    void request_visible_bounds(WindowHandle hwnd, const PixelRect& target) override;
     PixelRect place_window(WindowHandle hwnd, const PixelRect& target, const PixelRect& area,
                            bool maximized) override;
     bool is_window(WindowHandle hwnd) override;
     bool is_zoomed(WindowHandle hwnd) override;
     void restore_window(WindowHandle hwnd) override;
     void maximize_window(WindowHandle hwnd) override;
+    bool is_hung(WindowHandle hwnd) override;
 
     bool launch_app(const std::string& exe) override;
     bool file_exists(const std::string& path) override;
+    bool is_hosted_app(const std::string& exe) override;
+    bool client_area_animations() override;
 
     std::string unicode_lower(std::string_view text) override;
     std::chrono::system_clock::time_point wall_clock() override;
+    std::chrono::steady_clock::time_point monotonic_clock() override;
 
 private:
     Win32Api& api_;

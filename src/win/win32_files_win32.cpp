@@ -72,6 +72,12 @@ bool Win32ApiImpl::create_process(const std::string& exe, const std::string& wor
     return true;
 }
 
+std::optional<bool> Win32ApiImpl::client_area_animation() {
+    BOOL enabled = TRUE;
+    if (!SystemParametersInfoW(SPI_GETCLIENTAREAANIMATION, 0, &enabled, 0)) return std::nullopt;
+    return enabled != FALSE;
+}
+
 void Win32ApiImpl::shell_open(const std::string& url) {
     ShellExecuteW(nullptr, L"open", to_wide(url).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }

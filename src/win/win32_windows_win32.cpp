@@ -16,7 +16,8 @@ namespace {
 
 static_assert(win32::swp_no_size == SWP_NOSIZE && win32::swp_no_move == SWP_NOMOVE &&
               win32::swp_no_z_order == SWP_NOZORDER && win32::swp_no_activate == SWP_NOACTIVATE &&
-              win32::swp_no_owner_z_order == SWP_NOOWNERZORDER);
+              win32::swp_no_owner_z_order == SWP_NOOWNERZORDER &&
+              win32::swp_async_window_pos == SWP_ASYNCWINDOWPOS);
 static_assert(win32::sw_show_maximized == SW_SHOWMAXIMIZED && win32::sw_restore == SW_RESTORE);
 
 }  // namespace
@@ -42,6 +43,8 @@ bool Win32ApiImpl::show_window(WindowHandle hwnd, int command) { return ShowWind
 bool Win32ApiImpl::is_zoomed(WindowHandle hwnd) { return IsZoomed(to_hwnd(hwnd)) != 0; }
 
 bool Win32ApiImpl::is_window(WindowHandle hwnd) { return IsWindow(to_hwnd(hwnd)) != 0; }
+
+bool Win32ApiImpl::is_hung_app_window(WindowHandle hwnd) { return IsHungAppWindow(to_hwnd(hwnd)) != 0; }
 
 MonitorHandle Win32ApiImpl::monitor_from_rect(const PixelRect& rect) {
     RECT r = to_rect(rect);
@@ -79,12 +82,17 @@ std::uint64_t Win32ApiImpl::ex_style(WindowHandle hwnd) {
     return static_cast<std::uintptr_t>(GetWindowLongPtrW(to_hwnd(hwnd), GWL_EXSTYLE));
 }
 
-int Win32ApiImpl::window_text_length(WindowHandle hwnd) { return GetWindowTextLengthW(to_hwnd(hwnd)); }
-
-std::string Win32ApiImpl::window_text(WindowHandle hwnd, int length) {
-    std::wstring buffer(static_cast<std::size_t>(length) + 1, L'\0');
-    GetWindowTextW(to_hwnd(hwnd), buffer.data(), length + 1);
-    return text_of(buffer);
+// GetWindowTextLengthW and GetWindowTextW send the window a message when it can, which waits
+// for as long as its application is hung; InternalGetWindowText reads what the system keeps.
+// It only tells how much it copied, so the buffer grows until the title fits.
+std::string Win32ApiImpl::window_text(WindowHandle hwnd) {
+    constexpr int kLongestRead = 1 << 16;
+    for (int size = 256;; size *= 2) {
+        std::wstring buffer(static_cast<std::size_t>(size), L'\0');
+        int copied = InternalGetWindowText(to_hwnd(hwnd), buffer.data(), size);
+        if (copied <= 0) return {};
+        if (copied < size - 1 || size >= kLongestRead) return text_of({buffer.data(), static_cast<std::size_t>(copied)});
+    }
 }
 
 std::string Win32ApiImpl::class_name(WindowHandle hwnd) {

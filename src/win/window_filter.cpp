@@ -56,9 +56,7 @@ std::vector<ListedWindow> filter_windows(Win32Api& api) {
         if (api.cloaked(hwnd).value_or(0) != 0) continue;
         if (api.owner(hwnd) != 0) continue;
         if (api.ex_style(hwnd) & (kToolWindow | kNoActivate)) continue;
-        int length = api.window_text_length(hwnd);
-        if (length <= 0) continue;
-        std::string title = api.window_text(hwnd, length);
+        std::string title = api.window_text(hwnd);
         if (title.empty()) continue;
         if (is_shell_class(api.class_name(hwnd))) continue;
         std::uint32_t pid = api.window_process_id(hwnd);

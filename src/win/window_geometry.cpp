@@ -48,12 +48,24 @@ PixelRect visible_bounds(Win32Api& api, WindowHandle hwnd) {
     return api.window_rect(hwnd).value_or(PixelRect{});
 }
 
-void set_visible_bounds(Win32Api& api, WindowHandle hwnd, const PixelRect& target) {
+namespace {
+
+void set_bounds_with_flags(Win32Api& api, WindowHandle hwnd, const PixelRect& target, std::uint32_t flags) {
     auto outer = api.window_rect(hwnd);
     if (!outer) return;  // the window is gone
     PixelRect visible = visible_bounds(api, hwnd);
     api.set_window_pos(hwnd, target.x + (outer->x - visible.x), target.y + (outer->y - visible.y),
-                       target.w + (outer->w - visible.w), target.h + (outer->h - visible.h), place_flags);
+                       target.w + (outer->w - visible.w), target.h + (outer->h - visible.h), flags);
+}
+
+}  // namespace
+
+void set_visible_bounds(Win32Api& api, WindowHandle hwnd, const PixelRect& target) {
+    set_bounds_with_flags(api, hwnd, target, place_flags);
+}
+
+void request_visible_bounds(Win32Api& api, WindowHandle hwnd, const PixelRect& target) {
+    set_bounds_with_flags(api, hwnd, target, place_flags | win32::swp_async_window_pos);
 }
 
 void move_window(Win32Api& api, WindowHandle hwnd, const PixelRect& target, const PixelRect& area) {

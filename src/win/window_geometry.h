@@ -11,6 +11,8 @@ PixelRect visible_bounds(Win32Api& api, WindowHandle hwnd);
 
 // Makes the visible bounds equal `target`, keeping z-order and focus as they are.
 void set_visible_bounds(Win32Api& api, WindowHandle hwnd, const PixelRect& target);
+// The same without waiting for the window's thread to carry it out.
+void request_visible_bounds(Win32Api& api, WindowHandle hwnd, const PixelRect& target);
 
 // Moves and sizes a normal window to `target` (crossing screens if needed); a window that
 // refuses the size is kept inside `area` with the target's anchoring.

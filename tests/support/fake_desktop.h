@@ -27,9 +27,13 @@ public:
     std::vector<SavedWindow> current;  // what current_windows reports
     std::map<WindowHandle, PixelRect> bounds;  // visible bounds; a handle listed here is a window
     std::set<WindowHandle> zoomed;
+    std::set<WindowHandle> hung;  // calls that send these a message would wait
+    std::set<std::string> hosted;  // is_hosted_app
     std::set<std::string> existing_files;
     std::set<std::string> launchable;  // launch_app succeeds for these
     std::chrono::system_clock::time_point clock{};  // what wall_clock reports
+    std::chrono::steady_clock::time_point now{};    // what monotonic_clock reports
+    bool animations = true;                         // client_area_animations
 
     // Observations.
     int screen_listings = 0;
@@ -38,6 +42,11 @@ public:
     std::vector<WindowHandle> restored;
     std::vector<WindowHandle> maximized;
     std::vector<std::string> launched;
+    std::vector<std::pair<WindowHandle, PixelRect>> requests;  // request_visible_bounds
+    int waits_on_hung = 0;  // calls that would have waited on a hung window
+    // Every change to a window, in order: "bounds H x,y,w,h", "place H x,y,w,h", "place H max",
+    // "restore H", "maximize H".
+    std::vector<std::string> actions;
 
     std::vector<Screen> list_screens() override {
         ++screen_listings;
@@ -54,22 +63,36 @@ public:
         return it == bounds.end() ? PixelRect{} : it->second;
     }
     void set_visible_bounds(WindowHandle hwnd, const PixelRect& target) override {
+        note_wait(hwnd);
+        actions.push_back("bounds " + std::to_string(hwnd) + " " + text(target));
         bound_changes.emplace_back(hwnd, target);
+        bounds[hwnd] = target;
+    }
+    void request_visible_bounds(WindowHandle hwnd, const PixelRect& target) override {
+        requests.emplace_back(hwnd, target);
         bounds[hwnd] = target;
     }
     PixelRect place_window(WindowHandle hwnd, const PixelRect& target, const PixelRect& area,
                            bool is_maximized) override {
+        note_wait(hwnd);
+        actions.push_back("place " + std::to_string(hwnd) + " " + (is_maximized ? "max" : text(target)));
         placements.push_back({hwnd, target, area, is_maximized});
         bounds[hwnd] = is_maximized ? area : target;
+        if (is_maximized) zoomed.insert(hwnd);
+        else zoomed.erase(hwnd);
         return bounds[hwnd];
     }
     bool is_window(WindowHandle hwnd) override { return bounds.contains(hwnd); }
     bool is_zoomed(WindowHandle hwnd) override { return zoomed.contains(hwnd); }
     void restore_window(WindowHandle hwnd) override {
+        note_wait(hwnd);
+        actions.push_back("restore " + std::to_string(hwnd));
         restored.push_back(hwnd);
         zoomed.erase(hwnd);
     }
     void maximize_window(WindowHandle hwnd) override {
+        note_wait(hwnd);
+        actions.push_back("maximize " + std::to_string(hwnd));
         maximized.push_back(hwnd);
         zoomed.insert(hwnd);
     }
@@ -78,11 +101,24 @@ public:
         launched.push_back(exe);
         return launchable.contains(exe);
     }
+    bool is_hung(WindowHandle hwnd) override { return hung.contains(hwnd); }
     bool file_exists(const std::string& path) override { return existing_files.contains(path); }
+    bool is_hosted_app(const std::string& exe) override { return hosted.contains(exe); }
+    bool client_area_animations() override { return animations; }
 
     // The real lower-casing: what is tested above it is how the engine uses it.
     std::string unicode_lower(std::string_view text) override { return brimlet::unicode_lower(text); }
     std::chrono::system_clock::time_point wall_clock() override { return clock; }
+    std::chrono::steady_clock::time_point monotonic_clock() override { return now; }
+
+    static std::string text(const PixelRect& r) {
+        return std::to_string(r.x) + "," + std::to_string(r.y) + "," + std::to_string(r.w) + "," + std::to_string(r.h);
+    }
+
+private:
+    void note_wait(WindowHandle hwnd) {
+        if (hung.contains(hwnd)) ++waits_on_hung;
+    }
 };
 
 }  // namespace brimlet::testing

@@ -40,6 +40,7 @@ bool FakeWin32::set_window_pos(WindowHandle hwnd, int x, int y, int cx, int cy, 
     set_window_pos_calls.push_back({hwnd, x, y, cx, cy, flags});
     SimWindow* w = find(hwnd);
     if (!w) return false;
+    if (w->hung && !(flags & win32::swp_async_window_pos)) ++waits_on_hung;
     if (!(flags & kNoMove)) {
         w->outer.x = x;
         w->outer.y = y;
@@ -60,6 +61,7 @@ bool FakeWin32::set_window_pos(WindowHandle hwnd, int x, int y, int cx, int cy, 
 
 bool FakeWin32::show_window(WindowHandle hwnd, int command) {
     show_window_calls.emplace_back(hwnd, command);
+    if (SimWindow* w = find(hwnd); w && w->hung) ++waits_on_hung;
     SimWindow* w = find(hwnd);
     if (!w) return false;
     bool was_visible = w->visible;

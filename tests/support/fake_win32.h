@@ -35,6 +35,7 @@ struct SimWindow {
     std::string title = "Window";
     std::string class_name = "AppWindow";
     std::uint32_t pid = 100;
+    bool hung = false;  // its application takes no messages: calls that send it one would wait
 };
 
 struct SetWindowPosCall {
@@ -61,11 +62,13 @@ public:
     std::optional<StockIcon> stock_icon;
     std::vector<std::string> started_processes;  // "exe|working directory"
     std::vector<std::string> opened_urls;
+    std::optional<bool> client_area_animations = true;  // nothing: the query fails
 
     // Observations.
     std::vector<SetWindowPosCall> set_window_pos_calls;
     std::vector<std::pair<WindowHandle, int>> show_window_calls;
     int process_lookups = 0;
+    int waits_on_hung = 0;  // SetWindowPos or ShowWindow calls that would have waited on a hung window
     int icon_draws = 0;
 
     SimWindow& add_window(WindowHandle hwnd, SimWindow w = {}) {
@@ -93,6 +96,7 @@ public:
     bool show_window(WindowHandle hwnd, int command) override;
     bool is_zoomed(WindowHandle hwnd) override { SimWindow* w = find(hwnd); return w && w->maximized; }
     bool is_window(WindowHandle hwnd) override { return find(hwnd) != nullptr; }
+    bool is_hung_app_window(WindowHandle hwnd) override { SimWindow* w = find(hwnd); return w && w->hung; }
     MonitorHandle monitor_from_rect(const PixelRect& rect) override;
 
     // Top-level windows.
@@ -109,11 +113,7 @@ public:
     }
     WindowHandle owner(WindowHandle hwnd) override { SimWindow* w = find(hwnd); return w ? w->owner : 0; }
     std::uint64_t ex_style(WindowHandle hwnd) override { SimWindow* w = find(hwnd); return w ? w->ex_style : 0; }
-    int window_text_length(WindowHandle hwnd) override {
-        SimWindow* w = find(hwnd);
-        return w ? static_cast<int>(w->title.size()) : 0;
-    }
-    std::string window_text(WindowHandle hwnd, int) override { SimWindow* w = find(hwnd); return w ? w->title : ""; }
+    std::string window_text(WindowHandle hwnd) override { SimWindow* w = find(hwnd); return w ? w->title : ""; }
     std::string class_name(WindowHandle hwnd) override { SimWindow* w = find(hwnd); return w ? w->class_name : ""; }
     std::uint32_t window_process_id(WindowHandle hwnd) override { SimWindow* w = find(hwnd); return w ? w->pid : 0; }
     std::uint32_t current_process_id() override { return own_pid; }
@@ -171,6 +171,8 @@ public:
         return true;
     }
     void shell_open(const std::string& url) override { opened_urls.push_back(url); }
+
+    std::optional<bool> client_area_animation() override { return client_area_animations; }
 };
 
 }  // namespace brimlet::testing

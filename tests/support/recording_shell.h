@@ -20,6 +20,7 @@ public:
     std::vector<Notify> notices;
     std::vector<Arranged> arrangements;
     std::vector<ArrangedAfterLaunch> launch_reports;
+    int undo_confirmations = 0;
 
     void show_main_window() override { ++shows; visible = true; active = true; }
     void hide_main_window() override { ++hides; visible = false; active = false; }
@@ -32,6 +33,7 @@ public:
     void notify(const Notify& n) override { notices.push_back(n); }
     void arranged(const Arranged& a) override { arrangements.push_back(a); }
     void arranged_after_launch(const ArrangedAfterLaunch& a) override { launch_reports.push_back(a); }
+    void undone() override { ++undo_confirmations; }
 };
 
 class RecordingPage : public PageView {

@@ -7,6 +7,7 @@
 #include "engine/layout_json.h"
 #include "engine/time_stamp.h"
 #include "support/fake_desktop.h"
+#include "support/recording_glides.h"
 #include "support/recording_shell.h"
 #include "support/temp_dir.h"
 
@@ -169,7 +170,8 @@ TEST_F(CaptureLayout, PageActionsSaveAndReplaceCaptureUnderTheirName) {
     state.engine.file_path = engine.file_path;
     testing::RecordingShell shell;
     testing::RecordingPage page;
-    Dispatcher dispatcher{state, shell, page, desktop};
+    testing::RecordingGlides glides;
+    Dispatcher dispatcher{state, shell, page, desktop, glides};
 
     dispatcher.dispatch(PageMessage{R"({"action": "save", "name": " Desk "})"});
     desktop.current.resize(1);

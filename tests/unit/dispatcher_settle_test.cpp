@@ -2,6 +2,7 @@
 
 #include "app/dispatcher.h"
 #include "support/fake_desktop.h"
+#include "support/recording_glides.h"
 #include "support/recording_shell.h"
 
 namespace brimlet {
@@ -28,7 +29,8 @@ protected:
     testing::RecordingShell shell;
     testing::RecordingPage main_page;
     testing::FakeDesktop desktop;
-    Dispatcher dispatcher{state, shell, main_page, desktop};
+    testing::RecordingGlides glides;
+    Dispatcher dispatcher{state, shell, main_page, desktop, glides};
 };
 
 TEST_F(SettleTest, ADisplaySettleOnTheSameScreensOnlyRefreshes) {
@@ -60,17 +62,18 @@ TEST_F(SettleTest, AStaleDisplaySettleLooksAtNothing) {
     EXPECT_EQ(shell.tray_rebuilds, 0);
 }
 
-TEST_F(SettleTest, AWakeSettleAlwaysRecordsTheKeyAndShowsNothingByItself) {
-    state.engine.known_setup_key = "stale";
+TEST_F(SettleTest, AWakeSettleAlwaysRecordsTheKeyAndRefreshesOnlyWhenTheScreensChanged) {
     wake_settles();
     EXPECT_EQ(state.engine.known_setup_key, "a2+b1");
     EXPECT_EQ(desktop.screen_listings, 1);
     EXPECT_EQ(shell.tray_rebuilds, 0);
 
+    // Woken on other screens: the page and the menu must not keep showing the old ones.
     desktop.screens = {screen("c3")};
     wake_settles();
     EXPECT_EQ(state.engine.known_setup_key, "c3");
     EXPECT_EQ(desktop.screen_listings, 2);
+    EXPECT_EQ(shell.tray_rebuilds, 1);
 }
 
 TEST_F(SettleTest, AStaleWakeSettleLooksAtNothing) {

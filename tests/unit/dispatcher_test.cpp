@@ -3,6 +3,7 @@
 #include "app/dispatcher.h"
 #include "engine/layout_json.h"
 #include "support/fake_desktop.h"
+#include "support/recording_glides.h"
 #include "support/recording_shell.h"
 #include "support/temp_dir.h"
 
@@ -34,7 +35,8 @@ protected:
     RecordingShell shell;
     RecordingPage main_page;
     testing::FakeDesktop desktop;
-    Dispatcher dispatcher{state, shell, main_page, desktop};
+    testing::RecordingGlides glides;
+    Dispatcher dispatcher{state, shell, main_page, desktop, glides};
 };
 
 TEST_F(DispatcherTest, EditingActionsReachTheStoreAndRefreshThroughThePorts) {

@@ -1,0 +1,25 @@
+#pragma once
+// The later stages of an arrangement, each a follow-up that comes back as an event: waiting for
+// a started application's windows, the exact placement after the glide, and the check half a
+// second later. Each drops itself when a newer apply or an undo has moved apply_seq on.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/desktop.h"
+#include "engine/effect.h"
+#include "engine/engine.h"
+
+namespace brimlet {
+
+Effects handle_launch_wait(Engine& engine, Desktop& desktop, std::uint64_t seq, const std::string& exe);
+Effects handle_placement_pass(Engine& engine, Desktop& desktop, std::uint64_t seq,
+                              const std::vector<Assignment>& assignments);
+Effects handle_verify_pass(Engine& engine, Desktop& desktop, std::uint64_t seq,
+                           const std::vector<PlacedWindow>& placed);
+
+// Hands a LaunchWait, PlacementPass or VerifyPass follow-up to its handler; no effects for any
+// other kind or for a payload of the wrong type.
+Effects handle_apply_follow_up(Engine& engine, Desktop& desktop, const FollowUp& follow_up);
+
+}  // namespace brimlet

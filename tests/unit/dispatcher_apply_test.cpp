@@ -1,0 +1,159 @@
+// The dispatcher's ways into applying: page, tray, shortcut, toast buttons, settle steps, and
+// how run_effects turns the Glide effects of one list into one glide.
+#include <gtest/gtest.h>
+
+#include "app/dispatcher.h"
+#include "support/apply_fixture.h"
+#include "support/recording_glides.h"
+#include "support/recording_shell.h"
+
+namespace brimlet {
+namespace {
+
+using testing::saved_window;
+
+class DispatcherApply : public ::testing::Test, public testing::ApplyDesktop {
+protected:
+    void SetUp() override {
+        add_layout("Desk", {saved_window("C:\\a.exe", "a")});
+        run("C:\\a.exe", "a");
+        state.engine = engine;
+        state.engine.known_setup_key = "s1";
+    }
+    std::vector<std::string> reasons() {
+        std::vector<std::string> out;
+        for (const Arranged& a : shell.arrangements) out.push_back(a.layout_name + " " + a.reason);
+        return out;
+    }
+    std::vector<FollowUp> posted_now() {
+        std::vector<FollowUp> out;
+        for (auto& [delay, event] : shell.posted)
+            if (delay == 0) out.push_back(std::get<FollowUp>(event));
+        return out;
+    }
+
+    AppState state;
+    testing::RecordingShell shell;
+    testing::RecordingPage main_page;
+    testing::RecordingGlides glides;
+    Dispatcher dispatcher{state, shell, main_page, desktop, glides};
+};
+
+TEST_F(DispatcherApply, ThePageTheTrayAndTheShortcutApplyLayouts) {
+    state.engine.store.layouts["Other"] = state.engine.store.layouts["Desk"];
+    dispatcher.dispatch(PageMessage{R"({"action": "apply", "name": "Desk"})"});
+    dispatcher.dispatch(MenuChoice{"apply:Other"});
+    dispatcher.dispatch(MenuChoice{"apply-current"});
+    dispatcher.dispatch(Shortcut{kShortcutApplyForScreens});
+    dispatcher.dispatch(MenuChoice{"apply:Missing"});
+
+    // Both layouts have the screens' key and were saved at once: the later name wins.
+    EXPECT_EQ(reasons(), (std::vector<std::string>{"Desk manual", "Other manual", "Other manual", "Other manual"}));
+    EXPECT_EQ(shell.notices, (std::vector<Notify>{{"No layout named \u201CMissing\u201D", NoticeKind::Warn}}));
+    EXPECT_EQ(state.engine.apply_seq, 4u);
+    EXPECT_EQ(shell.shows, 0);
+}
+
+TEST_F(DispatcherApply, WithNoLayoutForTheseScreensTheSavePaneOpensInstead) {
+    desktop.screens[0].uuid = "s2";
+    dispatcher.dispatch(Shortcut{kShortcutApplyForScreens});
+    dispatcher.dispatch(MenuChoice{"apply-current"});
+    EXPECT_TRUE(shell.arrangements.empty());
+    EXPECT_EQ(shell.shows, 2);
+    EXPECT_EQ(state.pending_pane, "new");
+}
+
+TEST_F(DispatcherApply, TheToastsUndoConfirmsOnlyARealUndoAndRedoAppliesAgain) {
+    dispatcher.dispatch(ToastMessage{R"({"action": "undo"})"});
+    EXPECT_EQ(shell.undo_confirmations, 0);
+
+    dispatcher.dispatch(MenuChoice{"apply:Desk"});
+    dispatcher.dispatch(ToastMessage{R"({"action": "undo"})"});
+    EXPECT_EQ(shell.undo_confirmations, 1);
+    dispatcher.dispatch(ToastMessage{R"({"action": "undo"})"});
+    EXPECT_EQ(shell.undo_confirmations, 1);
+
+    dispatcher.dispatch(ToastMessage{R"({"action": "redo"})"});
+    EXPECT_EQ(reasons(), (std::vector<std::string>{"Desk manual", "Desk redo"}));
+}
+
+TEST_F(DispatcherApply, FollowUpsOfTheCurrentApplyReachTheEngine) {
+    dispatcher.dispatch(MenuChoice{"apply:Desk"});
+    ASSERT_EQ(glides.started.size(), 1u);
+    FollowUp placement = glides.started[0].follow_ups.at(0);
+    dispatcher.dispatch(placement);
+    ASSERT_EQ(desktop.placements.size(), 1u);
+    ASSERT_EQ(shell.posted.size(), 1u);
+    EXPECT_EQ(shell.posted[0].first, 500u);
+    EXPECT_EQ(std::get<FollowUp>(shell.posted[0].second).kind, FollowUpKind::VerifyPass);
+}
+
+GlideMove move(WindowHandle hwnd, PixelRect from, PixelRect to) { return {from, to, {0, 0, 1920, 1040}, hwnd}; }
+
+TEST_F(DispatcherApply, TheGlidesOfOneListAreCombinedAndPlannedAfterEveryOtherEffect) {
+    FollowUp first{FollowUpKind::PlacementPass, 3, std::vector<Assignment>{}};
+    FollowUp second{FollowUpKind::PlacementPass, 3, std::vector<Assignment>{{saved_window("C:\\b.exe", "b"), 9}}};
+    GlideMove m1 = move(1, {0, 0, 100, 100}, {500, 500, 100, 100});
+    GlideMove m2 = move(2, {0, 0, 100, 100}, {0, 0, 100, 100});
+    GlideMove m3 = move(3, {0, 0, 100, 100}, {900, 0, 100, 100});
+
+    dispatcher.run_effects({Glide{first, {m1, m2}, false}, Notify{"n", NoticeKind::Info},
+                            Glide{second, {m3}, true}, Schedule{first, 500}});
+
+    ASSERT_EQ(glides.started.size(), 1u);
+    const GlidePlan& plan = glides.started[0];
+    EXPECT_EQ(plan.moves, (std::vector<GlideMove>{m1, m2, m3}));
+    EXPECT_EQ(plan.follow_ups, (std::vector<FollowUp>{first, second}));
+    EXPECT_EQ(shell.notices.size(), 1u);
+    EXPECT_EQ(shell.posted.size(), 1u);  // only the Schedule: the glide posts its follow-ups itself
+}
+
+TEST_F(DispatcherApply, WithNothingToGlideThePlacementPassesArePostedAtOnceInOrder) {
+    FollowUp first{FollowUpKind::PlacementPass, 3, std::vector<Assignment>{}};
+    FollowUp second{FollowUpKind::PlacementPass, 4, std::vector<Assignment>{}};
+    const PixelRect at{10, 10, 300, 200};
+    const PixelRect near{12, 8, 302, 198};
+    struct Case {
+        const char* name;
+        std::vector<GlideMove> moves;
+        bool demo, animations, thread;
+        bool glides;
+    };
+    const Case cases[] = {
+        {"no moves", {}, true, true, true, false},
+        {"every move within 2 pixels", {move(1, at, near), move(2, at, at)}, false, true, true, false},
+        {"within 2 pixels in the demonstration", {move(1, at, near)}, true, true, true, true},
+        {"one move 3 pixels off", {move(1, at, near), move(2, at, {13, 10, 300, 200})}, false, true, true, true},
+        {"client-area animations off", {move(1, at, {500, 10, 300, 200})}, true, false, true, false},
+        {"no thread for the glide", {move(1, at, {500, 10, 300, 200})}, false, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        shell.posted.clear();
+        glides.started.clear();
+        desktop.animations = c.animations;
+        glides.can_start = c.thread;
+
+        dispatcher.run_effects({Glide{first, c.moves, c.demo}, Glide{second, {}, false}});
+
+        EXPECT_EQ(glides.started.size(), c.glides ? 1u : 0u);
+        std::vector<FollowUp> at_once = c.glides ? std::vector<FollowUp>{} : std::vector<FollowUp>{first, second};
+        EXPECT_EQ(posted_now(), at_once);
+    }
+}
+
+TEST_F(DispatcherApply, SettleStepsApplyTheAutoLayoutOfTheScreens) {
+    state.engine.store.layouts["Desk"].autoApply = true;
+    state.engine.known_setup_key = "old";
+    dispatcher.dispatch(DisplayChanged{});
+    dispatcher.dispatch(FollowUp{FollowUpKind::DisplaySettled, state.display_counter, {}});
+    dispatcher.dispatch(DisplayChanged{});  // same screens: nothing applied
+    dispatcher.dispatch(FollowUp{FollowUpKind::DisplaySettled, state.display_counter, {}});
+    dispatcher.dispatch(Woke{});  // same screens, applied all the same
+    dispatcher.dispatch(FollowUp{FollowUpKind::WakeSettled, state.wake_counter, {}});
+    EXPECT_EQ(reasons(), (std::vector<std::string>{"Desk display change", "Desk wake"}));
+    EXPECT_EQ(state.engine.known_setup_key, "s1");
+}
+
+}  // namespace
+}  // namespace brimlet
