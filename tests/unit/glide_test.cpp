@@ -1,0 +1,231 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <numbers>
+
+#include "engine/glide.h"
+#include "engine/glide_generation.h"
+#include "engine/glide_math.h"
+#include "support/fake_desktop.h"
+
+namespace brimlet {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+const PixelRect kArea{0, 0, 1920, 1080};
+
+GlideMove to(PixelRect target, PixelRect from = {0, 0, 100, 100}, WindowHandle hwnd = 1) {
+    return {from, target, kArea, hwnd};
+}
+
+TEST(GlideMath, StaggerAndTotalDurationByWindowCount) {
+    struct Case { std::size_t n; double stagger, total; };
+    const Case cases[] = {{1, 0, 1.25}, {2, 0.28, 1.53}, {7, 1.6 / 6, 2.85}, {9, 0.2, 2.85}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.n);
+        GlideTiming t = glide_timing(c.n);
+        EXPECT_DOUBLE_EQ(t.stagger_s, c.stagger);
+        EXPECT_NEAR(t.total_s, c.total, 1e-12);
+    }
+}
+
+TEST(GlideMath, AnglesGoClockwiseFromTwelveAndACentredWindowGoesFirst) {
+    struct Case { const char* name; PixelRect target; double angle; };
+    const Case cases[] = {
+        {"right half", {960, 0, 960, 1080}, std::numbers::pi / 2},
+        {"left half", {0, 0, 960, 1080}, 3 * std::numbers::pi / 2},
+        {"top-right quarter", {960, 0, 960, 540}, std::atan2(480.0, 270.0)},
+        {"bottom half", {0, 540, 1920, 540}, std::numbers::pi},
+        {"full screen", kArea, -1.0},
+        {"centre 3 pixels right", {963, 540, 0, 0}, -1.0},
+        {"centre 4 pixels right", {964, 540, 0, 0}, std::numbers::pi / 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_DOUBLE_EQ(glide_angle(to(c.target)), c.angle);
+    }
+    EXPECT_NEAR(glide_angle(to({960, 0, 960, 540})), 1.058, 0.001);
+}
+
+TEST(GlideMath, TheOrderIsByAngleAndEqualAnglesKeepTheLayoutOrder) {
+    std::vector<GlideMove> moves = {to({0, 0, 960, 1080}), to(kArea), to({960, 0, 960, 1080}),
+                                    to({0, 0, 960, 1080}), to({100, 100, 1720, 880})};
+    EXPECT_EQ(glide_order(moves), (std::vector<std::size_t>{1, 4, 2, 0, 3}));
+}
+
+TEST(GlideMath, GatherRectanglesAreCentredWithHalvesTowardZero) {
+    EXPECT_EQ(gather_rect(to({5, 5, 960, 540})), (PixelRect{480, 270, 960, 540}));
+    EXPECT_EQ(gather_rect({{}, {0, 0, 101, 11}, {-1280, -200, 100, 10}, 1}), (PixelRect{-1280, -200, 101, 11}));
+    EXPECT_EQ(gather_rect({{}, {0, 0, 3, 3}, {-1280, -200, 100, 10}, 1}), (PixelRect{-1232, -197, 3, 3}));
+}
+
+TEST(GlideMath, EasingAndInterpolationRoundAwayFromZeroAndSaturate) {
+    EXPECT_DOUBLE_EQ(ease(0), 0);
+    EXPECT_DOUBLE_EQ(ease(0.25), 0.0625);
+    EXPECT_DOUBLE_EQ(ease(0.5), 0.5);
+    EXPECT_DOUBLE_EQ(ease(0.75), 0.9375);
+    EXPECT_DOUBLE_EQ(ease(1), 1);
+
+    constexpr std::int32_t lo = std::numeric_limits<std::int32_t>::min(), hi = std::numeric_limits<std::int32_t>::max();
+    EXPECT_EQ(lerp_rect({0, 0, 0, 0}, {1, -1, 3, -3}, 0.5), (PixelRect{1, -1, 2, -2}));
+    EXPECT_EQ(lerp_rect({lo, hi, 10, 0}, {hi, lo, 20, 0}, 2.0), (PixelRect{hi, lo, 30, 0}));
+    // The difference is exact: half of it is -0.5 from either end, which rounds to -1.
+    EXPECT_EQ(lerp_rect({lo, hi, 0, 0}, {hi, lo, 0, 0}, 0.5), (PixelRect{-1, -1, 0, 0}));
+    double nan = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_EQ(lerp_rect({5, 5, 5, 5}, {9, 9, 9, 9}, nan), (PixelRect{0, 0, 0, 0}));
+}
+
+// A clock that only moves when the glide sleeps; `on_sleep` can make a sleep late or change the
+// generation, as another apply would.
+class SimulatedClock : public GlideClock {
+public:
+    Clock::time_point start = Clock::time_point(std::chrono::seconds(1000));
+    Clock::time_point current = start;
+    std::vector<double> sleeps;  // targets, in seconds since start
+    std::function<void(int)> on_sleep;
+
+    Clock::time_point now() override { return current; }
+    void sleep_until(Clock::time_point when) override {
+        sleeps.push_back(seconds(when));
+        if (when > current) current = when;
+        if (on_sleep) on_sleep(int(sleeps.size()));
+    }
+    double seconds(Clock::time_point t) const { return std::chrono::duration<double>(t - start).count(); }
+    void late_by(double s) { current += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(s)); }
+};
+
+class RunGlide : public ::testing::Test {
+protected:
+    GlidePlan plan_for(std::vector<GlideMove> moves, bool demo = false) {
+        for (const GlideMove& m : moves) desktop.bounds[m.hwnd] = m.from;
+        auto plan = plan_glide(std::move(moves), {placement}, demo, glide_generation.load(), desktop);
+        EXPECT_TRUE(plan);
+        return plan.value_or(GlidePlan{});
+    }
+    void run(const GlidePlan& plan) {
+        run_glide(plan, desktop, clock, [&](FollowUp f) { posted.push_back(std::move(f)); });
+    }
+    std::vector<PixelRect> requests_of(WindowHandle hwnd) {
+        std::vector<PixelRect> out;
+        for (auto& [h, r] : desktop.requests)
+            if (h == hwnd) out.push_back(r);
+        return out;
+    }
+
+    FollowUp placement{FollowUpKind::PlacementPass, 5, std::vector<Assignment>{}};
+    testing::FakeDesktop desktop;
+    SimulatedClock clock;
+    std::vector<FollowUp> posted;
+};
+
+TEST_F(RunGlide, GathersHoldsAndFliesOutAtSixtyFramesASecondThenPostsItsFollowUps) {
+    GlidePlan plan = plan_for({to({960, 0, 960, 1080}, {0, 0, 400, 300}, 1), to({0, 0, 960, 1080}, {0, 0, 400, 300}, 2)});
+    run(plan);
+
+    EXPECT_EQ(posted, std::vector<FollowUp>{placement});
+    // Frames are due at whole sixtieths of a second from the start, up to the total of 1.53 s.
+    ASSERT_EQ(clock.sleeps.size(), 92u);
+    for (std::size_t i = 0; i < clock.sleeps.size(); ++i) EXPECT_NEAR(clock.sleeps[i], double(i + 1) / 60, 1e-6);
+    for (WindowHandle hwnd : {1u, 2u}) {
+        std::vector<PixelRect> path = requests_of(hwnd);
+        ASSERT_FALSE(path.empty());
+        EXPECT_EQ(path.back(), plan.moves[hwnd - 1].to);
+        // Through the middle of the screen at the target size.
+        EXPECT_NE(std::find(path.begin(), path.end(), (PixelRect{480, 0, 960, 1080})), path.end());
+        for (std::size_t i = 1; i < path.size(); ++i) EXPECT_NE(path[i], path[i - 1]);  // only changes are set
+    }
+    // The right half (three o'clock) flies out before the left half (nine o'clock).
+    // Both gather at (480, 0); the first request after that which leaves it starts the fly-out.
+    auto fly_out_start = [&](WindowHandle hwnd) {
+        bool gathered = false;
+        for (std::size_t i = 0; i < desktop.requests.size(); ++i) {
+            if (desktop.requests[i].first != hwnd) continue;
+            if (desktop.requests[i].second.x == 480) gathered = true;
+            else if (gathered) return i;
+        }
+        return desktop.requests.size();
+    };
+    EXPECT_LT(fly_out_start(1), fly_out_start(2));
+}
+
+TEST_F(RunGlide, ALateFrameDrawsTheCurrentTimeAndDelayNeverPilesUp) {
+    GlidePlan plan = plan_for({to({960, 0, 960, 1080}, {0, 0, 400, 300})});
+    clock.on_sleep = [&](int n) {
+        if (n == 10) clock.late_by(0.1);  // the tenth sleep wakes 100 ms late
+    };
+    run(plan);
+    // After waking at 10/60 + 0.1 s the next frame is the next sixtieth after that moment.
+    ASSERT_GT(clock.sleeps.size(), 11u);
+    EXPECT_NEAR(clock.sleeps[9], 10.0 / 60, 1e-6);
+    EXPECT_NEAR(clock.sleeps[10], 17.0 / 60, 1e-6);
+    EXPECT_NEAR(clock.sleeps[11], 18.0 / 60, 1e-6);
+    // The frame drawn late is where the window belongs at that moment.
+    double t = 10.0 / 60 + 0.1;
+    PixelRect expected = lerp_rect(plan.moves[0].from, plan.gather[0], ease(t / 0.5));
+    EXPECT_NE(std::find(desktop.requests.begin(), desktop.requests.end(), std::make_pair(WindowHandle{1}, expected)),
+              desktop.requests.end());
+    EXPECT_EQ(posted.size(), 1u);
+}
+
+TEST_F(RunGlide, ANewerApplyStopsItAfterTheFrameAndItPostsNothing) {
+    GlidePlan plan = plan_for({to({960, 0, 960, 1080}, {0, 0, 400, 300})});
+    std::size_t requests_before_stop = 0;
+    clock.on_sleep = [&](int n) {
+        if (n != 20) return;
+        requests_before_stop = desktop.requests.size();
+        ++glide_generation;
+    };
+    run(plan);
+    EXPECT_EQ(clock.sleeps.size(), 20u);
+    EXPECT_EQ(desktop.requests.size(), requests_before_stop);
+    EXPECT_TRUE(posted.empty());
+}
+
+TEST_F(RunGlide, AGlidePlannedBeforeAnotherApplyDrawsNothing) {
+    GlidePlan plan = plan_for({to({960, 0, 960, 1080}, {0, 0, 400, 300})});
+    ++glide_generation;
+    run(plan);
+    EXPECT_TRUE(desktop.requests.empty());
+    EXPECT_TRUE(posted.empty());
+}
+
+TEST_F(RunGlide, AWindowAlreadyAtItsGatherRectangleIsNotTouchedWhileTheOthersGather) {
+    PixelRect gather{480, 0, 960, 1080};
+    GlidePlan plan = plan_for({to({960, 0, 960, 1080}, gather, 1), to({0, 0, 960, 1080}, {0, 0, 400, 300}, 2)});
+    clock.on_sleep = [&](int n) {
+        if (n == 39) {  // 0.65 s: the gather phase and the hold are over
+            EXPECT_TRUE(requests_of(1).empty());
+            EXPECT_FALSE(requests_of(2).empty());
+        }
+    };
+    run(plan);
+    EXPECT_EQ(requests_of(1).back(), (PixelRect{960, 0, 960, 1080}));
+}
+
+TEST_F(RunGlide, TheDemonstrationGlidesToWhereTheWindowsAlreadyAre) {
+    PixelRect at{100, 100, 400, 300};
+    GlidePlan plan = plan_for({to(at, at)}, true);
+    run(plan);
+    std::vector<PixelRect> path = requests_of(1);
+    ASSERT_GT(path.size(), 10u);
+    EXPECT_NE(std::find(path.begin(), path.end(), gather_rect(to(at))), path.end());
+    EXPECT_EQ(path.back(), at);
+}
+
+TEST_F(RunGlide, HungAndClosedWindowsAreLeftAloneWhileTheOthersGlide) {
+    GlidePlan plan = plan_for({to({960, 0, 960, 1080}, {0, 0, 400, 300}, 1), to({0, 0, 960, 1080}, {0, 0, 400, 300}, 2),
+                               to({0, 0, 960, 540}, {0, 0, 400, 300}, 3)});
+    desktop.hung.insert(2);
+    desktop.bounds.erase(3);
+    run(plan);
+    EXPECT_TRUE(requests_of(2).empty());
+    EXPECT_TRUE(requests_of(3).empty());
+    EXPECT_EQ(requests_of(1).back(), (PixelRect{960, 0, 960, 1080}));
+    EXPECT_EQ(posted.size(), 1u);
+}
+
+}  // namespace
+}  // namespace brimlet
