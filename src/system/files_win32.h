@@ -1,0 +1,17 @@
+#pragma once
+// The Files port over the Win32 file system and the shell's shortcut objects.
+#include "system/files.h"
+
+namespace brimlet {
+
+class Win32Files final : public Files {
+public:
+    bool exists(const std::string& path) override;
+    std::optional<std::uint64_t> file_size(const std::string& path) override;
+    std::uint32_t create_directories(const std::string& path) override;
+    std::uint32_t copy_file(const std::string& from, const std::string& to) override;
+    std::uint32_t delete_file(const std::string& path) override;
+    std::uint32_t write_shortcut(const ShellShortcut& shortcut) override;
+};
+
+}  // namespace brimlet

@@ -1,0 +1,24 @@
+#pragma once
+// Installing the running copy into the user's profile and handing over to the installed one.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "system/registrations.h"
+
+namespace brimlet {
+
+// Whether the running executable is the installed one (compared component by component). A
+// running path that cannot be learnt counts as not installed.
+bool running_installed_copy(const Installation& installation);
+
+// Creates the install folder, stops the other copies, copies this executable into place,
+// registers it, rewrites the shortcut and starts the installed copy with the same arguments
+// (`arguments` is this process's list, the program path first). Returns nothing on success (the
+// caller exits), else the system's error text.
+std::optional<std::string> install_self(const Installation& installation,
+                                        const std::vector<std::string>& arguments);
+
+inline constexpr std::uint32_t kSettleAfterStoppingMs = 400;
+
+}  // namespace brimlet

@@ -1,0 +1,46 @@
+#pragma once
+// A recording Processes: this process's id and path, a table of running processes, and what
+// was started, ended and slept, in order.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/text_rules.h"
+#include "system/processes.h"
+
+namespace brimlet::testing {
+
+class FakeProcesses final : public Processes {
+public:
+    std::uint32_t own_id() override { return self_id; }
+    ProcessResult<std::string> own_executable_path() override { return {self_path, self_path_error}; }
+    std::vector<std::uint32_t> processes_named(const std::string& image_name) override {
+        std::vector<std::uint32_t> ids;
+        for (const auto& [id, name] : running) {
+            if (ascii_lower(name) == ascii_lower(image_name)) ids.push_back(id);
+        }
+        return ids;
+    }
+    void end_process(std::uint32_t id) override {
+        log.push_back("end " + std::to_string(id));
+        running.erase(id);
+    }
+    std::uint32_t start(const ProcessStart& start) override {
+        log.push_back("start " + start.program);
+        started.push_back(start);
+        return start_error;
+    }
+    std::string system_folder() override { return system; }
+    void sleep_ms(std::uint32_t ms) override { log.push_back("sleep " + std::to_string(ms)); }
+
+    std::uint32_t self_id = 100;
+    std::string self_path = "C:\\Users\\Ann\\Downloads\\Brimlet.exe";
+    std::uint32_t self_path_error = 0;
+    std::string system = "C:\\Windows\\system32";
+    std::uint32_t start_error = 0;
+    std::map<std::uint32_t, std::string> running;  // id -> image name
+    std::vector<ProcessStart> started;
+    std::vector<std::string> log;
+};
+
+}  // namespace brimlet::testing
