@@ -51,6 +51,20 @@ rig_wine_env() {
 
 rig_wine() { wine "$@" </dev/null; }
 
+# Runs the rig tool with a wall-clock cap. Under heavy load a Wine process now and then hangs
+# before it runs any of our code (one thread blocked on its own pipe); a killed run is tried
+# once more instead of holding the rig lock, and every test behind it, for good.
+rig_tool_run() {
+  local attempt status
+  for attempt in 1 2; do
+    status=0
+    timeout -k 5 60 wine "$rig_tool" "$@" </dev/null || status=$?
+    ((status == 124 || status == 137)) || return "$status"
+    rig_log "rig_tool $1 hung (attempt $attempt); killed"
+  done
+  return "$status"
+}
+
 rig_windows_path() { local p=$1; echo "Z:${p//\//\\}"; }
 
 # Ends whatever the recorded pids and the rig's prefix still run; leaves files alone.
@@ -182,5 +196,5 @@ rig_apply_plan() {
 rig_wait_for_wine_screens() {
   local -a expected
   mapfile -t expected <"$rig_dir/screens.expected"
-  rig_wine "$rig_tool" wait-monitors --timeout-ms 10000 "${expected[@]}"
+  rig_tool_run wait-monitors --timeout-ms 10000 "${expected[@]}"
 }
