@@ -1,8 +1,153 @@
-// The main page: draws each state document the program pushes, sends the user's actions back.
-let latest = null;
+// The main page: draws each state document the program pushes and sends the user's actions
+// back. Nothing is drawn before the first document.
+import { el, replay } from './dom.js';
+import { page, view, NEW_PANE, selectedLayout, send } from './page_state.js';
+import { chooseSelection } from './selection.js';
+import { drawSidebar } from './sidebar.js';
+import { drawLayoutPane } from './layout_pane.js';
+import { drawNewPane } from './new_layout_pane.js';
+import { drawStage } from './stage.js';
+import { stageSize } from './stage_geometry.js';
+import { enableEditing } from './stage_editing.js';
+import { linkStageToCards } from './apps_cards.js';
+import { showPageToast } from './in_page_toast.js';
+import { handleKey } from './keyboard.js';
+
+const regions = {
+  sidebar: document.getElementById('sidebar'),
+  pane: document.getElementById('pane'),
+  head: document.getElementById('head'),
+  banners: document.getElementById('banners'),
+  stageWrap: document.getElementById('stage-wrap'),
+  body: document.getElementById('body'),
+  toast: document.getElementById('toast-layer'),
+};
+const stage = el('div', { class: 'stage' });
+regions.stageWrap.append(stage);
+
+function moveWindow(position, box, unit) {
+  const layout = selectedLayout();
+  const window = layout?.windows?.[position - 1];
+  if (!window) return;
+  // The page's copy changes now; the next state document replaces it.
+  window.screen = box.uuid;
+  window.screenName = box.name;
+  window.unit = unit;
+  drawCurrentStage();
+  send('moveWindow', { name: layout.name, index: position, screen: box.uuid, unit });
+}
+
+function removeWindow(position) {
+  const layout = selectedLayout();
+  if (layout) send('removeWindow', { name: layout.name, index: position });
+}
+
+function drawCurrentStage() {
+  const state = page.state;
+  const layout = selectedLayout();
+  const { width, height } = stageSize(regions.pane.clientWidth);
+  drawStage(stage, layout
+    ? { screens: layout.screens, windows: layout.windows, editable: true, width, height, onRemove: removeWindow }
+    : { screens: state.screens, windows: state.current, editable: false, width, height });
+  for (const tile of stage.querySelectorAll('.tile')) {
+    tile.classList.toggle('lit', Number(tile.dataset.position) === page.focusedWindow);
+  }
+}
+
+// Redraws keep the focused field and its caret where they were.
+function keepingFocus(draw) {
+  const active = document.activeElement;
+  const id = active?.id;
+  const range = active?.matches?.('input') ? [active.selectionStart, active.selectionEnd] : null;
+  draw();
+  if (id && document.activeElement !== active) {
+    const again = document.getElementById(id);
+    if (again) {
+      again.focus();
+      if (range) again.setSelectionRange(...range);
+    }
+  }
+}
+
+function draw() {
+  const state = page.state;
+  if (!state) return;
+  keepingFocus(() => {
+    drawSidebar(regions.sidebar, state);
+    const layout = selectedLayout();
+    if (layout) drawLayoutPane(regions, layout, state);
+    else drawNewPane(regions, state);
+    drawCurrentStage();
+  });
+}
+
+function select(target) {
+  if (page.selection === target) return;
+  page.menuOpen = false;
+  page.confirmDelete = false;
+  page.renaming = false;
+  page.focusedWindow = null;
+  page.selection = target;
+  draw();
+  replay(regions.head, 'fade-in');
+  replay(regions.body, 'fade-in');
+  if (target === NEW_PANE) {
+    const field = document.getElementById('layout-name');
+    field?.focus();
+    field?.select();
+  }
+}
+
+function notify({ text, kind, silent }) {
+  if (kind === 'warn') page.demoRunning = false;
+  if (kind === 'applied' || kind === 'warn') {
+    page.applying = null;
+    draw();
+  }
+  if (silent !== true) showPageToast(regions.toast, text, kind);
+}
+
+Object.assign(view, { draw, select });
 
 window.brimletReceive = message => {
-  if (message?.type === 'state') latest = message.state;
+  switch (message?.type) {
+    case 'state':
+      page.state = message.state;
+      page.selection = chooseSelection(page.state, page.selection, NEW_PANE);
+      draw();
+      break;
+    case 'notify':
+      notify(message);
+      break;
+    case 'show':
+      if (message.pane === 'new') select(NEW_PANE);
+      else if (message.pane === 'update') view.openDialog('update');
+      break;
+  }
 };
 
-window.ipc.postMessage(JSON.stringify({ action: 'ready' }));
+document.addEventListener('keydown', e => handleKey(e, {
+  tourRunning: () => false,
+  endTour: () => {},
+  dialogOpen: () => false,
+  closeDialog: () => {},
+}));
+
+// A click anywhere outside the layout menu closes it.
+document.addEventListener('click', e => {
+  if (page.menuOpen && !e.target.closest?.('.menu-anchor')) {
+    page.menuOpen = false;
+    page.confirmDelete = false;
+    draw();
+  }
+});
+
+let resizeTimer = null;
+window.addEventListener('resize', () => {
+  clearTimeout(resizeTimer);
+  resizeTimer = setTimeout(draw, 50);
+});
+
+enableEditing(stage, moveWindow);
+linkStageToCards(stage);
+send('ready');

@@ -1,0 +1,111 @@
+// The sidebar: the brand, the layouts grouped by the screens they belong to, and the footer with
+// the update notice, Settings and What's new.
+import { el, appIcon, replaceChildren } from './dom.js';
+import { icon } from './icons.js';
+import { page, view, send, NEW_PANE } from './page_state.js';
+import { plural, setupName } from './text_rules.js';
+import { sidebarGroups } from './sidebar_groups.js';
+import { drawThumbnail } from './stage.js';
+import { readMark, SEEN_CHANGES } from './marks.js';
+import { NEWEST_VERSION } from './changelog.js';
+
+// Thumbnails are kept per layout name so their tiles glide between drawings.
+const thumbnails = new Map();
+
+function screenNames(screens) {
+  return (screens ?? []).map(s => String(s.name ?? '')).join('\n');
+}
+
+function layoutRow(layout, state) {
+  let thumb = thumbnails.get(layout.name);
+  if (!thumb) {
+    thumb = el('div', { class: 'thumb' });
+    thumbnails.set(layout.name, thumb);
+  }
+  drawThumbnail(thumb, layout.screens, layout.windows);
+  const selected = page.selection === layout.name;
+  const count = (layout.windows ?? []).length;
+  return el('button', {
+    class: `layout-row${selected ? ' selected' : ''}`,
+    'aria-current': selected ? 'true' : null,
+    dataset: { layout: layout.name },
+    onclick: () => view.select(layout.name),
+  },
+  thumb,
+  el('span', { class: 'row-text' },
+    el('span', { class: 'row-name', text: layout.name }),
+    el('span', { class: 'row-meta' },
+      el('span', { text: plural(count, 'window') }),
+      layout.autoApply && el('span', { class: 'tag auto', text: 'Auto', title: 'Applies by itself when this screen setup is detected' }),
+      state.lastApplied === layout.name && el('span', { class: 'tag active', text: 'Active', title: 'The layout applied most recently' }))));
+}
+
+function connectedGroup(state, matching) {
+  const pressed = page.selection === NEW_PANE;
+  return el('section', { class: 'group connected', title: `Connected now:\n${screenNames(state.screens)}` },
+    el('div', { class: 'group-head' },
+      el('span', { class: 'live-dot' }),
+      el('span', { class: 'group-label', text: setupName(state.screens) }),
+      el('button', {
+        class: `icon-button new-layout${pressed ? ' pressed' : ''}`,
+        title: 'New layout for these screens  Ctrl+N',
+        'aria-label': 'New layout for these screens',
+        'aria-pressed': pressed ? 'true' : 'false',
+        onclick: () => view.select(NEW_PANE),
+      }, icon('plus'))),
+    matching.length
+      ? matching.map(l => layoutRow(l, state))
+      : el('button', { class: 'save-row', onclick: () => view.select(NEW_PANE) },
+        icon('plus'), el('span', { text: 'Save a layout for these screens' })));
+}
+
+function otherGroup(group, state) {
+  return el('section', { class: 'group', title: `Not connected right now:\n${screenNames(group.screens)}` },
+    el('div', { class: 'group-head' }, el('span', { class: 'group-label', text: setupName(group.screens) })),
+    group.layouts.map(l => layoutRow(l, state)));
+}
+
+function updateNotice(update) {
+  const version = String(update?.version ?? '');
+  const whatsNew = () => el('button', { class: 'link', text: 'What’s new', onclick: () => view.openDialog('update') });
+  switch (update?.status) {
+    case 'downloading':
+      return el('div', { class: 'update-notice' },
+        el('span', { class: 'spinner' }), el('span', { text: `Downloading version ${version}…` }));
+    case 'ready':
+      return el('div', { class: 'update-notice' },
+        el('div', { class: 'update-line' }, el('span', { text: `Version ${version} is ready` }), whatsNew()),
+        el('button', { class: 'button primary small', text: 'Restart', onclick: () => send('installUpdate') }));
+    case 'available':
+      return el('div', { class: 'update-notice' },
+        el('div', { class: 'update-line' }, el('span', { text: `Version ${version} is available` }), whatsNew()),
+        el('button', { class: 'button primary small', text: 'Update', onclick: () => send('downloadUpdate') }));
+    default:
+      return null;
+  }
+}
+
+export function drawSidebar(sidebar, state) {
+  const { matching, others, order } = sidebarGroups(state.layouts);
+  page.order = order;
+  for (const name of thumbnails.keys()) {
+    if (!(state.layouts ?? []).some(l => l.name === name)) thumbnails.delete(name);
+  }
+  const unseen = readMark(SEEN_CHANGES) !== NEWEST_VERSION;
+  const scroll = sidebar.querySelector('.side-scroll')?.scrollTop ?? 0;
+  replaceChildren(sidebar,
+    el('div', { class: 'brand' },
+      appIcon('app.brimlet.Brimlet', 'brand-icon'),
+      el('div', {}, el('div', { class: 'brand-name', text: 'Brimlet' }),
+        el('div', { class: 'brand-line', text: 'Your windows, parked' }))),
+    el('div', { class: 'side-scroll' }, connectedGroup(state, matching), others.map(g => otherGroup(g, state))),
+    el('footer', { class: 'side-foot' },
+      updateNotice(state.update),
+      el('button', { class: 'foot-button', id: 'open-settings', onclick: () => view.openDialog('settings') },
+        icon('gear'), el('span', { text: 'Settings' })),
+      el('button', {
+        class: 'foot-button', id: 'open-whats-new', title: `Version ${state.update?.current ?? ''}`,
+        onclick: () => view.openDialog('whatsNew'),
+      }, icon('sparkle'), el('span', { text: 'What’s new' }), unseen && el('span', { class: 'new-dot', 'aria-label': 'New' }))));
+  sidebar.querySelector('.side-scroll').scrollTop = scroll;
+}
