@@ -40,4 +40,13 @@ std::optional<std::string> install_self(const Installation& installation,
     return std::nullopt;
 }
 
+bool install_unless_installed(const Installation& installation, const std::vector<std::string>& arguments,
+                              const MessageBoxFn& message_box) {
+    if (running_installed_copy(installation)) return false;
+    auto error = install_self(installation, arguments);
+    if (!error) return true;
+    message_box(kInstallFailed + *error, false);
+    return false;
+}
+
 }  // namespace brimlet

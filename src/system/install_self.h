@@ -21,4 +21,12 @@ std::optional<std::string> install_self(const Installation& installation,
 
 inline constexpr std::uint32_t kSettleAfterStoppingMs = 400;
 
+inline constexpr char kInstallFailed[] = "Brimlet couldn\u2019t install itself:\n\n";
+
+// Start-up's check: a copy that is not the installed one installs itself and hands over. True
+// when the installed copy has taken over and this process is to exit; after a failure the user
+// is told and this copy runs on from where it is.
+bool install_unless_installed(const Installation& installation, const std::vector<std::string>& arguments,
+                              const MessageBoxFn& message_box);
+
 }  // namespace brimlet

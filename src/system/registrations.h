@@ -1,6 +1,9 @@
 #pragma once
 // The program's registrations with Windows, all under the current user: the "brimlet:" address
 // scheme, the entry in the list of installed apps and the Start-menu shortcut.
+#include <functional>
+#include <string>
+
 #include "system/files.h"
 #include "system/install_paths.h"
 #include "system/processes.h"
@@ -19,6 +22,9 @@ struct Installation {
     Processes& processes;
     InstallPaths paths;
 };
+
+// Shows a message box: asks OK/Cancel when `ask`, else informs. True when the user chose OK.
+using MessageBoxFn = std::function<bool(const std::string& text, bool ask)>;
 
 // The installed executable between double quotes.
 std::string quoted_exe(const InstallPaths& paths);

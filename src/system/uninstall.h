@@ -1,15 +1,11 @@
 #pragma once
 // Removing the program: its registrations, its shortcut and (after it has exited) its folder.
 // The settings and the layouts stay, for a later install to find.
-#include <functional>
 #include <string>
 
 #include "system/registrations.h"
 
 namespace brimlet {
-
-// Shows a message box: asks OK/Cancel when `ask`, else informs. True when the user chose OK.
-using MessageBoxFn = std::function<bool(const std::string& text, bool ask)>;
 
 inline constexpr char kUninstallQuestion[] =
     "Remove Brimlet from this PC?\n\nYour saved layouts are kept in case you install it again.";

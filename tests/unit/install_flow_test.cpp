@@ -99,6 +99,33 @@ TEST(RunningInstalledCopy, ComparesTheRunningPathWithTheInstalledOne) {
     EXPECT_FALSE(running_installed_copy(w.installation));
 }
 
+TEST(InstallUnlessInstalled, TheInstalledCopyRunsOnAndAnyOtherHandsOverOrSaysWhyNot) {
+    std::vector<std::pair<std::string, bool>> boxes;
+    MessageBoxFn box = [&](const std::string& text, bool ask) {
+        boxes.emplace_back(text, ask);
+        return true;
+    };
+    {
+        World w;
+        w.processes.self_path = kExe;
+        EXPECT_FALSE(install_unless_installed(w.installation, {kExe, "--login"}, box));
+        EXPECT_TRUE(w.processes.log.empty());  // never installs again
+    }
+    {
+        World w;
+        EXPECT_TRUE(install_unless_installed(w.installation, {kDownloaded, "--login"}, box));
+        EXPECT_EQ(w.processes.started.size(), 1u);
+        EXPECT_TRUE(boxes.empty());
+    }
+    {
+        World w;
+        w.files.fail(kExe, 5);
+        EXPECT_FALSE(install_unless_installed(w.installation, {kDownloaded}, box));
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0], std::make_pair("Brimlet couldn\u2019t install itself:\n\n" + system_error_text(5), false));
+    }
+}
+
 TEST(StartAtLogin, OnWritesTheQuotedInstalledPathWithLoginAndOffDeletesIt) {
     World w;  // running from Downloads: the entry still names the installed copy
     EXPECT_FALSE(is_start_at_login(w.registry));
