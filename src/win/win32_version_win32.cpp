@@ -3,6 +3,9 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <cstdint>
+
 #include "win/win32_api_util_win32.h"
 
 namespace brimlet {
@@ -24,9 +27,14 @@ std::optional<std::vector<std::uint8_t>> Win32ApiImpl::query_version_value(const
     void* value = nullptr;
     UINT length = 0;
     if (!VerQueryValueW(info.data(), to_wide(sub_block).c_str(), &value, &length) || !value) return std::nullopt;
-    // String values are measured in UTF-16 units, everything else in bytes.
+    // String values are measured in UTF-16 units, everything else in bytes. The length is the
+    // file's own claim: a value never reaches past the block it lies in.
     bool is_text = sub_block.starts_with("\\StringFileInfo\\");
-    std::size_t bytes = is_text ? std::size_t{length} * 2 : length;
+    std::size_t claimed = is_text ? std::size_t{length} * 2 : length;
+    auto at = reinterpret_cast<std::uintptr_t>(value);
+    auto block = reinterpret_cast<std::uintptr_t>(info.data());
+    if (at < block || at > block + info.size()) return std::nullopt;
+    std::size_t bytes = std::min<std::size_t>(claimed, block + info.size() - at);
     auto* first = static_cast<const std::uint8_t*>(value);
     return std::vector<std::uint8_t>(first, first + bytes);
 }

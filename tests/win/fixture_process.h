@@ -15,8 +15,10 @@ namespace brimlet::testing {
 class FixtureProcess {
 public:
     // Starts window_fixture with one window per request ("title=...;rect=X,Y,W,H;...", see
-    // tests/fixtures/README.md) and waits until they are open.
-    static std::optional<FixtureProcess> start(const std::vector<std::string>& window_specs);
+    // tests/fixtures/README.md) and waits until they are open. `exe` names another build of the
+    // fixture program (such as lying_version_fixture); empty means window_fixture itself.
+    static std::optional<FixtureProcess> start(const std::vector<std::string>& window_specs,
+                                               const std::string& exe = "");
 
     FixtureProcess(FixtureProcess&&) noexcept;
     FixtureProcess& operator=(FixtureProcess&&) noexcept;

@@ -6,9 +6,10 @@
 
 namespace brimlet::testing {
 
-std::optional<FixtureProcess> FixtureProcess::start(const std::vector<std::string>& window_specs) {
+std::optional<FixtureProcess> FixtureProcess::start(const std::vector<std::string>& window_specs,
+                                                    const std::string& exe) {
     std::string error;
-    auto process = start_window_fixture(window_specs, error);
+    auto process = start_window_fixture(window_specs, error, exe);
     if (!process) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return std::nullopt;

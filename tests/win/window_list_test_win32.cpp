@@ -92,6 +92,28 @@ TEST_F(WindowsOnTheRig, NamesAnAppByTheDescriptionInItsVersionResource) {
     EXPECT_FALSE(named->launch.has_value());
 }
 
+TEST_F(WindowsOnTheRig, ReadsAVersionResourceThatLiesAboutItsLengthOnlyWithinItsBlock) {
+    // Its FileDescription claims 0xFFFF characters (131,070 bytes) in a block of a few hundred.
+    auto fixture = FixtureProcess::start({"title=Lying window;rect=100,100,640,480"},
+                                         BRIMLET_LYING_VERSION_FIXTURE_EXE);
+    ASSERT_TRUE(fixture);
+    WindowHandle hwnd = fixture->window("Lying window");
+    ASSERT_NE(hwnd, 0u);
+    std::optional<std::string> exe = api.process_image_path(pid_of(hwnd));
+    ASSERT_TRUE(exe);
+    auto info = api.file_version_info(*exe);
+    ASSERT_TRUE(info);
+
+    auto value = api.query_version_value(*info, "\\StringFileInfo\\040904b0\\FileDescription");
+    ASSERT_TRUE(value);
+    EXPECT_LT(value->size(), info->size());
+
+    std::vector<SavedWindow> windows = current_windows(api);
+    auto lying = std::find_if(windows.begin(), windows.end(), [](const SavedWindow& w) { return w.title == "Lying window"; });
+    ASSERT_NE(lying, windows.end());
+    EXPECT_EQ(lying->app, "Lying Description");
+}
+
 // The screens win_screens (tests/win/CMakeLists.txt) sets up.
 const PixelRect kPrimary{0, 0, 1920, 1080};
 const PixelRect kPrimaryWork{0, 0, 1920, 1040};
