@@ -16,6 +16,10 @@ constexpr std::uint32_t kOutputDisplayPortEmbedded = 11;
 constexpr std::uint32_t kOutputUdiEmbedded = 13;
 constexpr std::uint32_t kOutputInternal = 0x80000000;
 
+// At most 20 + 40 + 80 + 160 ms of pauses, only while the configuration cannot be read.
+constexpr int kDisplayConfigAttempts = 5;
+constexpr std::uint32_t kFirstRetryPauseMs = 20;
+
 // What one active display path tells about the screen behind it.
 struct PathScreen {
     std::string gdi_name;
@@ -34,19 +38,42 @@ std::string screen_name(const DisplayTargetName& target) {
     return friendly.empty() ? "Display" : friendly;
 }
 
-std::vector<PathScreen> path_screens(Win32Api& api) {
-    std::vector<PathScreen> out;
+// One reading of the display configuration; not complete when the query or a path's device
+// requests failed.
+struct PathReading {
+    std::vector<PathScreen> screens;
+    bool complete = false;
+};
+
+PathReading read_paths(Win32Api& api) {
+    PathReading reading;
     auto paths = api.active_display_paths();
-    if (!paths) return out;
+    if (!paths) return reading;
+    reading.complete = true;
     for (const DisplayPathIds& path : *paths) {
         auto gdi_name = api.source_gdi_name(path);
-        if (!gdi_name) continue;
-        auto target = api.target_name(path);
-        if (!target) continue;
+        auto target = gdi_name ? api.target_name(path) : std::nullopt;
+        if (!target) {
+            reading.complete = false;
+            continue;
+        }
         std::string id = target->device_path.empty() ? *gdi_name : target->device_path;
-        out.push_back({*gdi_name, std::move(id), screen_name(*target)});
+        reading.screens.push_back({*gdi_name, std::move(id), screen_name(*target)});
     }
-    return out;
+    return reading;
+}
+
+// While the screens change, the display configuration cannot be read now and then (Windows
+// reports the configuration as changed between the calls, Wine a general failure), and a screen
+// without its path would fall back to another identity. Reading again after a short pause, a
+// little longer each time, mends it; after the last attempt what it gave stands.
+std::vector<PathScreen> path_screens(Win32Api& api) {
+    PathReading reading = read_paths(api);
+    for (int attempt = 1; attempt < kDisplayConfigAttempts && !reading.complete; ++attempt) {
+        api.pause_ms(kFirstRetryPauseMs << (attempt - 1));
+        reading = read_paths(api);
+    }
+    return std::move(reading.screens);
 }
 
 }  // namespace

@@ -69,6 +69,7 @@ public:
 
     // SPI_GETCLIENTAREAANIMATION; nothing when the query fails.
     virtual std::optional<bool> client_area_animation() = 0;
+    virtual void pause_ms(std::uint32_t ms) = 0;  // Sleep
 };
 
 }  // namespace brimlet

@@ -54,6 +54,7 @@ public:
     void shell_open(const std::string& url) override;
 
     std::optional<bool> client_area_animation() override;
+    void pause_ms(std::uint32_t ms) override;
 };
 
 }  // namespace brimlet

@@ -82,4 +82,6 @@ void Win32ApiImpl::shell_open(const std::string& url) {
     ShellExecuteW(nullptr, L"open", to_wide(url).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
+void Win32ApiImpl::pause_ms(std::uint32_t ms) { Sleep(ms); }
+
 }  // namespace brimlet

@@ -50,6 +50,8 @@ public:
     std::vector<std::pair<WindowHandle, SimWindow>> windows;
     std::vector<MonitorInfo> monitor_list;
     std::optional<std::vector<DisplayPathIds>> display_paths;  // nothing: QueryDisplayConfig fails
+    int display_config_failures = 0;  // how many of the next queries fail, as while screens change
+    int target_name_failures = 0;     // how many of the next target name requests fail
     std::map<std::uint32_t, std::string> gdi_names;            // by source id; missing: request fails
     std::map<std::uint32_t, DisplayTargetName> target_names;   // by target id; missing: request fails
     std::map<std::uint32_t, std::optional<std::string>> process_paths;  // nothing: open or query fails
@@ -69,6 +71,8 @@ public:
     std::vector<std::pair<WindowHandle, int>> show_window_calls;
     int process_lookups = 0;
     int waits_on_hung = 0;  // SetWindowPos or ShowWindow calls that would have waited on a hung window
+    int display_config_queries = 0;
+    std::vector<std::uint32_t> pauses_ms;
     int icon_draws = 0;
 
     SimWindow& add_window(WindowHandle hwnd, SimWindow w = {}) {
@@ -139,12 +143,23 @@ public:
 
     // Monitors and display configuration.
     std::vector<MonitorInfo> monitors() override { return monitor_list; }
-    std::optional<std::vector<DisplayPathIds>> active_display_paths() override { return display_paths; }
+    std::optional<std::vector<DisplayPathIds>> active_display_paths() override {
+        ++display_config_queries;
+        if (display_config_failures > 0) {
+            --display_config_failures;
+            return std::nullopt;
+        }
+        return display_paths;
+    }
     std::optional<std::string> source_gdi_name(const DisplayPathIds& p) override {
         auto it = gdi_names.find(p.source_id);
         return it == gdi_names.end() ? std::nullopt : std::optional(it->second);
     }
     std::optional<DisplayTargetName> target_name(const DisplayPathIds& p) override {
+        if (target_name_failures > 0) {
+            --target_name_failures;
+            return std::nullopt;
+        }
         auto it = target_names.find(p.target_id);
         return it == target_names.end() ? std::nullopt : std::optional(it->second);
     }
@@ -173,6 +188,7 @@ public:
     void shell_open(const std::string& url) override { opened_urls.push_back(url); }
 
     std::optional<bool> client_area_animation() override { return client_area_animations; }
+    void pause_ms(std::uint32_t ms) override { pauses_ms.push_back(ms); }
 };
 
 }  // namespace brimlet::testing

@@ -152,6 +152,37 @@ TEST(ListScreens, AMonitorWithoutAUsablePathIsIdentifiedByItsDeviceName) {
     }
 }
 
+TEST(ListScreens, ReadsAConfigurationThatFailsWhileScreensChangeAgainBeforeFallingBack) {
+    struct Case {
+        const char* what;
+        int query_failures;
+        int target_name_failures;
+        const char* uuid;  // fdf69f1e35a29a40 from the device path, f7278a646604e201 the fallback
+        std::vector<std::uint32_t> pauses_ms;  // one before each query again
+    };
+    const std::vector<std::uint32_t> all_pauses = {20, 40, 80, 160};
+    const Case cases[] = {
+        {"read at once", 0, 0, "fdf69f1e35a29a40", {}},
+        {"query fails once", 1, 0, "fdf69f1e35a29a40", {20}},
+        {"query fails four times", 4, 0, "fdf69f1e35a29a40", all_pauses},
+        {"query fails five times: fallback", 5, 0, "f7278a646604e201", all_pauses},
+        {"a path's request fails once", 0, 1, "fdf69f1e35a29a40", {20}},
+        {"a path's request fails five times: fallback", 0, 5, "f7278a646604e201", all_pauses},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeWin32 api;
+        connect(api, 1, "\\\\.\\DISPLAY1", {kHdmi, "DELL U2720Q", kDellPath});
+        api.display_config_failures = c.query_failures;
+        api.target_name_failures = c.target_name_failures;
+        auto screens = list_screens(api);
+        ASSERT_EQ(screens.size(), 1u);
+        EXPECT_EQ(screens[0].uuid, c.uuid);
+        EXPECT_EQ(api.pauses_ms, c.pauses_ms);
+        EXPECT_EQ(api.display_config_queries, static_cast<int>(c.pauses_ms.size()) + 1);
+    }
+}
+
 TEST(ListScreens, AnEmptyDevicePathFallsBackToTheGdiName) {
     FakeWin32 api;
     connect(api, 1, "\\\\.\\DISPLAY1", {kHdmi, "DELL U2720Q", ""});

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <map>
+#include <mutex>
 #include <set>
 #include <thread>
 
@@ -129,6 +132,85 @@ TEST_F(ScreenChanges, TheSameScreensInAnotherArrangementKeepTheirKey) {
     ASSERT_EQ(new_primary.size(), 3u);
     EXPECT_EQ(setup_key(new_primary), setup_key(before));
     for (const Screen& s : new_primary) EXPECT_EQ(s.primary, s.frame.w == 1280) << s.uuid;
+}
+
+// What a screen is identified by when its display path cannot be read: its \\.\DISPLAYn name.
+std::set<std::string> fallback_uuids() {
+    std::set<std::string> uuids;
+    for (int n = 1; n <= 16; ++n) uuids.insert(screen_uuid("\\\\.\\DISPLAY" + std::to_string(n)));
+    return uuids;
+}
+
+TEST_F(ScreenChanges, IdentifiesEveryScreenByItsMonitorsDevicePath) {
+    auto screens = screens_when(api, 3);
+    ASSERT_EQ(screens.size(), 3u);
+
+    // The device path of each monitor, asked of the system here step by step.
+    std::set<std::string> device_path_uuids;
+    auto paths = api.active_display_paths();
+    ASSERT_TRUE(paths);
+    for (const MonitorInfo& monitor : api.monitors()) {
+        for (const DisplayPathIds& path : *paths) {
+            if (api.source_gdi_name(path) != monitor.device_name) continue;
+            auto target = api.target_name(path);
+            ASSERT_TRUE(target);
+            // Wine's dummy monitors: \\?\DISPLAY#Default_Monitor#000N&0000#{...}
+            EXPECT_EQ(target->device_path.rfind("\\\\?\\DISPLAY#", 0), 0u) << target->device_path;
+            device_path_uuids.insert(screen_uuid(target->device_path));
+        }
+    }
+    ASSERT_EQ(device_path_uuids.size(), 3u);
+
+    std::set<std::string> fallbacks = fallback_uuids();
+    for (const Screen& s : screens) {
+        SCOPED_TRACE(s.uuid);
+        EXPECT_TRUE(device_path_uuids.contains(s.uuid));
+        EXPECT_FALSE(fallbacks.contains(s.uuid));
+        // Wine reports every output as the machine's own panel; the fallback name is "Display".
+        EXPECT_EQ(s.name, "Built-in Display");
+    }
+}
+
+TEST_F(ScreenChanges, ListingWhileScreensChangeGivesNoFallbackIdentityOnceAChangeIsDone) {
+    struct Listing {
+        bool change_done;  // the last change had finished before this listing began
+        std::vector<Screen> screens;
+    };
+    std::atomic<bool> change_done{true}, stop{false};
+    std::mutex mutex;
+    std::vector<Listing> listings;
+    std::thread lister([&] {
+        Win32ApiImpl own_api;
+        while (!stop) {
+            bool done = change_done;
+            std::vector<Screen> screens = list_screens(own_api);
+            std::lock_guard lock(mutex);
+            listings.push_back({done, std::move(screens)});
+        }
+    });
+    const std::vector<std::string> two_screens = {"1920x1080+0+0*", "1280x1024-1280+0"};
+    for (int change = 0; change < 6; ++change) {
+        change_done = false;
+        change_screens(change % 2 ? kThreeScreens : two_screens);
+        change_done = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+    stop = true;
+    lister.join();
+
+    std::set<std::string> fallbacks = fallback_uuids();
+    std::size_t after_a_change = 0, with_fallback = 0;
+    for (const Listing& l : listings) {
+        bool fallback = std::any_of(l.screens.begin(), l.screens.end(),
+                                    [&](const Screen& s) { return fallbacks.contains(s.uuid) || s.name == "Display"; });
+        with_fallback += fallback;
+        if (!l.change_done) continue;
+        ++after_a_change;
+        EXPECT_FALSE(fallback) << "a listing after a finished change fell back";
+    }
+    std::printf("%zu listings, %zu after a finished change, %zu with a fallback identity\n", listings.size(),
+                after_a_change, with_fallback);
+    EXPECT_GT(after_a_change, 100u);
 }
 
 }  // namespace
