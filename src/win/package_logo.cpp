@@ -1,5 +1,6 @@
 #include "win/package_logo.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "engine/text_rules.h"
@@ -10,20 +11,45 @@ namespace {
 
 constexpr std::string_view windows_apps_marker = "\\windowsapps\\";
 
+// Manifests and logos are a few KiB; a larger file is not read.
+constexpr std::size_t kMaxPackageFileBytes = 4 * 1024 * 1024;
+
 bool starts_with_png_signature(std::string_view bytes) {
     return bytes.size() >= 4 && static_cast<unsigned char>(bytes[0]) == 0x89 && bytes.substr(1, 3) == "PNG";
 }
 
-// The digits right after `label`, when the name has the label and they parse.
+// Larger than any real asset's size; sizes above it count as it, so no product can overflow.
+constexpr std::int64_t kLargestSizeNumber = 1'000'000'000;
+
+// The digits right after `label`, when the name has the label and they parse; saturated at
+// kLargestSizeNumber.
 std::optional<std::int64_t> number_after(std::string_view name, std::string_view label) {
     std::size_t at = name.find(label);
     if (at == std::string_view::npos) return std::nullopt;
     const char* first = name.data() + at + label.size();
     const char* last = name.data() + name.size();
+    if (first == last || *first < '0' || *first > '9') return std::nullopt;
     std::int64_t value = 0;
     auto [end, error] = std::from_chars(first, last, value);
-    if (error != std::errc() || end == first || value < 0) return std::nullopt;
+    if (error == std::errc::result_out_of_range || value > kLargestSizeNumber) return kLargestSizeNumber;
+    if (error != std::errc()) return std::nullopt;
     return value;
+}
+
+// The manifest is another program's file: its logo value must name a file inside the package
+// folder. A rooted value (\x, \\server\x), a drive (C:x, or a stream after a colon) or a
+// climb out (.., or a name of dots only, which Windows reads as one) would reach elsewhere.
+bool stays_inside_folder(std::string_view relative) {
+    if (relative.starts_with('\\') || relative.find(':') != std::string_view::npos) return false;
+    std::size_t start = 0;
+    while (start <= relative.size()) {
+        std::size_t end = std::min(relative.find('\\', start), relative.size());
+        std::string_view part = relative.substr(start, end - start);
+        std::size_t kept = part.find_last_not_of(". ");
+        if (part.find("..") != std::string_view::npos && kept == std::string_view::npos) return false;
+        start = end + 1;
+    }
+    return true;
 }
 
 std::string_view file_name_of(std::string_view path) {
@@ -106,10 +132,10 @@ std::optional<std::string> choose_logo_file(std::string_view logo_value, const s
 std::optional<PngBytes> package_logo_png(Win32Api& api, const std::string& exe_path) {
     auto package = package_folder(exe_path);
     if (!package) return std::nullopt;
-    auto manifest = api.read_file(*package + "\\AppxManifest.xml");
+    auto manifest = api.read_file(*package + "\\AppxManifest.xml", kMaxPackageFileBytes);
     if (!manifest) return std::nullopt;
     auto logo_value = manifest_logo_value(*manifest);
-    if (!logo_value) return std::nullopt;
+    if (!logo_value || !stays_inside_folder(*logo_value)) return std::nullopt;
 
     std::string logo_path = *package + "\\" + *logo_value;
     std::size_t slash = logo_path.rfind('\\');
@@ -119,7 +145,7 @@ std::optional<PngBytes> package_logo_png(Win32Api& api, const std::string& exe_p
     auto chosen = choose_logo_file(*logo_value, *entries);
     if (!chosen) return std::nullopt;
 
-    auto bytes = api.read_file(folder + "\\" + *chosen);
+    auto bytes = api.read_file(folder + "\\" + *chosen, kMaxPackageFileBytes);
     if (!bytes || !starts_with_png_signature(*bytes)) return std::nullopt;
     return PngBytes(bytes->begin(), bytes->end());
 }

@@ -61,7 +61,8 @@ public:
     // Files, processes and the shell.
     virtual std::string own_executable_path() = 0;
     virtual bool file_exists(const std::string& path) = 0;
-    virtual std::optional<std::string> read_file(const std::string& path) = 0;
+    // Nothing when the file is larger than `max_bytes` (nothing of it is then read).
+    virtual std::optional<std::string> read_file(const std::string& path, std::size_t max_bytes) = 0;
     virtual std::optional<std::vector<std::string>> list_directory(const std::string& path) = 0;  // entry names
     // No arguments; `working_directory` empty means none. The process handle is released at once.
     virtual bool create_process(const std::string& exe, const std::string& working_directory) = 0;

@@ -48,7 +48,7 @@ public:
     // Files, processes and the shell.
     std::string own_executable_path() override;
     bool file_exists(const std::string& path) override;
-    std::optional<std::string> read_file(const std::string& path) override;
+    std::optional<std::string> read_file(const std::string& path, std::size_t max_bytes) override;
     std::optional<std::vector<std::string>> list_directory(const std::string& path) override;
     bool create_process(const std::string& exe, const std::string& working_directory) override;
     void shell_open(const std::string& url) override;

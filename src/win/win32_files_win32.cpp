@@ -24,13 +24,14 @@ bool Win32ApiImpl::file_exists(const std::string& path) {
     return GetFileAttributesW(to_wide(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-std::optional<std::string> Win32ApiImpl::read_file(const std::string& path) {
+std::optional<std::string> Win32ApiImpl::read_file(const std::string& path, std::size_t max_bytes) {
     HANDLE file = CreateFileW(to_wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return std::nullopt;
     std::optional<std::string> bytes;
     LARGE_INTEGER size;
-    if (GetFileSizeEx(file, &size) && size.QuadPart <= 0x7FFFFFFF) {
+    if (GetFileSizeEx(file, &size) && size.QuadPart >= 0 && static_cast<std::uint64_t>(size.QuadPart) <= max_bytes &&
+        size.QuadPart <= 0x7FFFFFFF) {
         std::string content(static_cast<std::size_t>(size.QuadPart), '\0');
         DWORD read = 0;
         if (content.empty() || (ReadFile(file, content.data(), static_cast<DWORD>(content.size()), &read, nullptr) &&

@@ -175,9 +175,10 @@ public:
     // Files, processes and the shell.
     std::string own_executable_path() override { return own_exe; }
     bool file_exists(const std::string& path) override { return files.contains(path); }
-    std::optional<std::string> read_file(const std::string& path) override {
+    std::optional<std::string> read_file(const std::string& path, std::size_t max_bytes) override {
         auto it = files.find(path);
-        return it == files.end() ? std::nullopt : std::optional(it->second);
+        if (it == files.end() || it->second.size() > max_bytes) return std::nullopt;
+        return it->second;
     }
     std::optional<std::vector<std::string>> list_directory(const std::string& path) override;
     bool create_process(const std::string& exe, const std::string& working_directory) override {

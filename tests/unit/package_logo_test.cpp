@@ -76,6 +76,51 @@ TEST(PackageLogo, GivesNothingWithoutAReadablePngLogo) {
     }
 }
 
+TEST(PackageLogo, ReadsNothingOutsideThePackageFolder) {
+    // Each of these names a PNG that exists, but not inside the package.
+    const char* values[] = {"..\\..\\x.png", "Assets\\..\\..\\x.png", "C:\\x.png", "C:x.png", "\\\\server\\x.png",
+                            "\\x.png", "Assets/../../x.png", "...\\x.png", ".. \\x.png", "Assets\\x.png:stream"};
+    for (const char* value : values) {
+        SCOPED_TRACE(value);
+        FakeWin32 api;
+        api.files[package + "\\AppxManifest.xml"] = std::string("<V Square44x44Logo=\"") + value + "\"/>";
+        for (const std::string& outside : {std::string("C:\\x.png"), std::string("C:\\Program Files\\x.png"),
+                                           std::string("\\\\server\\x.png"), package + "\\Assets\\x.png"}) {
+            api.files[outside] = png_named(outside);
+        }
+        EXPECT_EQ(logo_served(api), "(none)");
+    }
+
+    // Dots inside a name are no climb.
+    FakeWin32 api;
+    api.files[package + "\\AppxManifest.xml"] = R"(<V Square44x44Logo="Assets\.\Logo..v2.png"/>)";
+    api.files[package + "\\Assets\\.\\Logo..v2.png"] = png_named("Logo..v2.png");
+    EXPECT_EQ(logo_served(api), png_named("Logo..v2.png"));
+}
+
+TEST(PackageLogo, LeavesAManifestOrLogoLargerThanFourMebibytesUnread) {
+    constexpr std::size_t limit = 4 * 1024 * 1024;
+    const std::string marker = R"(<V Square44x44Logo="Logo.png"/>)";
+    struct Case {
+        const char* name;
+        std::size_t manifest_size, logo_size;
+        bool served;
+    };
+    const Case cases[] = {
+        {"both at the limit", limit, limit, true},
+        {"manifest one byte over", limit + 1, 100, false},
+        {"logo one byte over", marker.size(), limit + 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeWin32 api;
+        api.files[package + "\\AppxManifest.xml"] = marker + std::string(c.manifest_size - marker.size(), ' ');
+        std::string logo = png_named("Logo.png");
+        api.files[package + "\\Logo.png"] = logo + std::string(c.logo_size - logo.size(), '\0');
+        EXPECT_EQ(logo_served(api) != "(none)", c.served);
+    }
+}
+
 TEST(PackageLogo, FindsTheFirstMarkerInItsOrderOfPreference) {
     struct Case {
         const char* name;
@@ -117,6 +162,13 @@ TEST(PackageLogo, SizePointsFavourTheShownSize) {
         {"logo.png", 44},
         {"logo.targetsize-x_scale-200.png", 88},
         {"logo.targetsize-.png", 44},
+        {"logo.targetsize--48.png", 44},
+        // Huge numbers saturate at 1,000,000,000: far too large, so worth very little, and no
+        // overflow on the way (the scale is multiplied by 44).
+        {"logo.targetsize-1000000000.png", 256 - (1000000000 - 256) / 4},
+        {"logo.targetsize-99999999999999999999999.png", 256 - (1000000000 - 256) / 4},
+        {"logo.scale-9223372036854775807.png", 256 - (440000000 - 256) / 4},
+        {"logo.scale-99999999999999999999999.png", 256 - (440000000 - 256) / 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

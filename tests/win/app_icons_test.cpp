@@ -92,6 +92,16 @@ TEST(WinAppIcons, AMissingExecutableGetsTheStockIconAndKeepsIt) {
     DeleteFileW(to_wide(missing).c_str());
 }
 
+TEST(WinReadFile, ReadsAFileOnlyUpToTheSizeAskedFor) {
+    Win32ApiImpl api;
+    TempDir temp;
+    std::string path = temp.file("ten.bin");
+    testing::write_file(path, "0123456789");
+    EXPECT_EQ(api.read_file(path, 10), "0123456789");
+    EXPECT_EQ(api.read_file(path, 9), std::nullopt);
+    EXPECT_EQ(api.read_file(temp.file("absent.bin"), 10), std::nullopt);
+}
+
 TEST(WinLaunchApp, StartsTheProgramInItsOwnFolder) {
     Win32ApiImpl api;
     FixtureCopy fixture;
@@ -101,7 +111,7 @@ TEST(WinLaunchApp, StartsTheProgramInItsOwnFolder) {
     std::optional<std::string> started_in;
     for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
          !started_in && std::chrono::steady_clock::now() < until;) {
-        started_in = api.read_file(report);
+        started_in = api.read_file(report, 4096);
         if (!started_in) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     ASSERT_TRUE(started_in) << "the program did not report";
