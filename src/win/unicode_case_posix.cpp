@@ -1,17 +1,23 @@
 #include "win/unicode_case.h"
 
-#include <unicode/locid.h>
-#include <unicode/unistr.h>
+#include <unicode/ustring.h>
 
 namespace brimlet {
+namespace {
 
-std::string unicode_lower(std::string_view utf8) {
-    // The root locale: the same mapping whatever language the machine is set to.
-    icu::UnicodeString text = icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
-    text.toLower(icu::Locale::getRoot());
-    std::string out;
-    text.toUTF8String(out);
-    return out;
+std::int32_t linked_icu_lower(char16_t* dest, std::int32_t capacity, const char16_t* src, std::int32_t length,
+                              const char* locale, int* error) {
+    UErrorCode status = static_cast<UErrorCode>(*error);
+    std::int32_t result = u_strToLower(dest, capacity, src, length, locale, &status);
+    *error = status;
+    return result;
+}
+
+}  // namespace
+
+const CaseMapping& system_case_mapping() {
+    static const CaseMapping mapping{linked_icu_lower, nullptr};
+    return mapping;
 }
 
 }  // namespace brimlet

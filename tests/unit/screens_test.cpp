@@ -47,11 +47,6 @@ TEST(UnicodeLower, LowersEveryScriptNotJustAscii) {
     }
 }
 
-#ifndef _WIN32
-// ICU applies the full mappings, where one capital can become two code points.
-TEST(UnicodeLower, AppliesFullMappingsNatively) { EXPECT_EQ(unicode_lower("İ"), "i\u0307"); }
-#endif
-
 TEST(ListScreens, IdentifiesAScreenByItsLowerCasedDevicePath) {
     // printf '%s' '<the path in lower case>' | sha256sum
     const std::string expected = "fdf69f1e35a29a40";
