@@ -190,6 +190,55 @@ TEST_F(MoveWindow, KeepsAWindowThatRefusesItsSizeInsideTheAreaWithTheTargetsAnch
     }
 }
 
+TEST_F(MoveWindow, PutsAWindowThatKeptItsSizeInsideTheAreaOnlyWhenThatMovesItTwoPixelsOrMore) {
+    struct Case {
+        const char* name;
+        PixelRect target;  // the window keeps its 640 x 480 and passes the area's right or bottom edge
+        PixelRect expected;
+        std::size_t calls;  // two sizing attempts, then one more to put it inside
+    };
+    for (const Case& c : {
+             Case{"2 past the right edge", {1282, 100, 300, 300}, {1280, 100, 640, 480}, 3},
+             Case{"1 past the right edge", {1281, 100, 300, 300}, {1281, 100, 640, 480}, 2},
+             Case{"2 past the bottom edge", {100, 562, 300, 300}, {100, 560, 640, 480}, 3},
+             Case{"1 past the bottom edge", {100, 561, 300, 300}, {100, 561, 640, 480}, 2},
+         }) {
+        SCOPED_TRACE(c.name);
+        api.windows.clear();
+        api.set_window_pos_calls.clear();
+        api.add_window(hwnd, bordered({100, 100, 640, 480})).ignored_sizings = 2;
+
+        move_window(api, hwnd, c.target, a_work);
+
+        EXPECT_EQ(*api.visible(hwnd), c.expected);
+        EXPECT_EQ(api.set_window_pos_calls.size(), c.calls);
+    }
+}
+
+TEST_F(PlaceWindow, LeavesAMaximisedWindowAloneOnlyWhenMoreThanHalfOfItIsInTheArea) {
+    struct Case {
+        const char* name;
+        int x;  // a maximised window as large as A's work area, shifted left off A
+        bool left_alone;
+    };
+    for (const Case& c : {Case{"exactly half in A", -960, false}, Case{"one column more than half", -959, true}}) {
+        SCOPED_TRACE(c.name);
+        api.windows.clear();
+        api.show_window_calls.clear();
+        SimWindow w;
+        w.outer = {c.x, 0, 1920, 1040};
+        w.maximized = true;
+        w.restore_outer = {200, 200, 640, 480};
+        api.add_window(hwnd, w);
+
+        place_window(api, hwnd, {100, 100, 800, 600}, a_work, true);
+
+        EXPECT_EQ(api.show_window_calls.empty(), c.left_alone);
+        EXPECT_TRUE(window().maximized);
+        EXPECT_EQ(*api.visible(hwnd), c.left_alone ? (PixelRect{c.x, 0, 1920, 1040}) : a_work);
+    }
+}
+
 TEST_F(PlaceWindow, MaximisesOnTheTargetScreenThroughTheMiddleOfItsWorkArea) {
     struct Case {
         const char* name;

@@ -201,6 +201,8 @@ TEST_F(CurrentWindows, ChoosesTheScreenHoldingMostOfTheWindowAndTheLaterOneOnATi
         {"mostly on the left", {1500, 100, 800, 600}, &screen_at(0)},
         {"mostly on the right", {1700, 100, 800, 600}, &screen_at(1920)},
         {"exactly half on each", {1520, 100, 800, 600}, &screens[1]},
+        {"one column more on the left", {1519, 100, 800, 600}, &screen_at(0)},
+        {"one column more on the right", {1521, 100, 800, 600}, &screen_at(1920)},
         {"on no screen", {9000, 9000, 800, 600}, &screens[1]},
         {"touching an edge only", {1920, 1080, 800, 600}, &screens[1]},
     };
