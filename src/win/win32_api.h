@@ -1,6 +1,7 @@
 #pragma once
 // The Win32 primitives the desktop code is written against, one method per system call family.
-// win32_api_win32.cpp implements each with one short call; tests use a simulated desktop.
+// Win32ApiImpl (win32_api_impl.h, the win32_*_win32.cpp files) implements each with one short
+// call; tests use a simulated desktop.
 // Nothing here interprets results: every rule lives in the portable code above this interface.
 #include <cstdint>
 #include <optional>

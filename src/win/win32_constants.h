@@ -1,6 +1,6 @@
 #pragma once
 // The Win32 flag and command values the portable desktop code passes through Win32Api. Spelled
-// out here because <windows.h> exists only in the Windows build; win32_api_win32.cpp checks
+// out here because <windows.h> exists only in the Windows build; win32_windows_win32.cpp checks
 // them against the system headers.
 #include <cstdint>
 
