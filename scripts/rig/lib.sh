@@ -9,7 +9,7 @@ rig_dir=$(cd "$rig_dir" && pwd)
 
 rig_env=$rig_dir/env                     # what other scripts source
 rig_prefix=$rig_dir/prefix               # kept across down/up: making it is the slow part
-rig_tool=$rig_dir/tools/rig_tool.exe     # built by up from tests/fixtures, so no CMake is needed
+rig_tool=$rig_dir/tools/rig_tool.exe     # built by rig_build_tool from tests/fixtures, no CMake needed
 rig_screens_file=$rig_dir/screens        # the screen set last applied, one output a line
 rig_outputs=8                            # DUMMY0..DUMMY7
 rig_prefix_recipe=1                      # bump when rig_make_prefix changes what it sets
@@ -81,6 +81,34 @@ rig_stop_recorded() {
   rm -f "$rig_dir/keepalive.pid" "$rig_dir/xorg.pid" "$rig_env"
 }
 
+# ---- the rig tool -----------------------------------------------------------------------------
+# Built straight from tests/fixtures, so the rig needs no CMake build; built again when its
+# sources change, so a rig that stays up across a checkout's changes has the tool they need.
+rig_build_tool() {
+  local src=$rig_repo/tests/fixtures out=$rig_dir/tools compiler=x86_64-w64-mingw32-g++-posix
+  local -a sources=("$src"/rig_tools/*.cpp "$src"/common/*.cpp)
+  local stamp
+  stamp=$(cat "${sources[@]}" "$src"/rig_tools/*.h "$src"/common/*.h | sha256sum | cut -d' ' -f1)
+  [[ -x $rig_tool && $(cat "$out/stamp" 2>/dev/null) == "$stamp" ]] && return 0
+  rm -rf "$out" && mkdir -p "$out/obj"
+  local -a pids=() objects=()
+  local i=0
+  for source in "${sources[@]}"; do
+    objects+=("$out/obj/$i.o")
+    "$compiler" -std=c++20 -O1 -Wall -Wextra -DUNICODE -D_UNICODE -DWIN32_LEAN_AND_MEAN -DNOMINMAX \
+      -D_WIN32_WINNT=0x0A00 -I"$src/common" \
+      -c "$source" -o "$out/obj/$i.o" &
+    pids+=($!)
+    i=$((i + 1))
+  done
+  # Explicit failures: callers run this under `||`, where errexit does not apply.
+  local failed=
+  for pid in "${pids[@]}"; do wait "$pid" || failed=1; done
+  [[ -z $failed ]] || return 1
+  "$compiler" -static "${objects[@]}" -luser32 -lgdi32 -lshell32 -o "$rig_tool" || return 1
+  echo "$stamp" >"$out/stamp"
+}
+
 # ---- screens ---------------------------------------------------------------------------------
 # A screen is "WxH+X+Y" with an optional "*" for primary, in Windows virtual-screen coordinates
 # (the primary's top-left is 0,0, as Windows always has it). X has no negative positions, so the
@@ -121,7 +149,8 @@ rig_plan_screens() {
 
 # Makes X match a plan (rig_screens_file content on stdin). WORKAREA is "x,y,w,h" in Windows
 # coordinates, or "" for the bounding box of the screens that are on (every work area is then
-# its whole screen). Writes what Wine must then report to screens.expected.
+# its whole screen). Writes what Wine must then report to screens.expected, and sets
+# rig_plan_unchanged when the outputs stay as they were (only the work area may have changed).
 rig_apply_plan() {
   local workarea=$1 plan output w h wx wy primary state
   plan=$(cat)
@@ -173,6 +202,9 @@ rig_apply_plan() {
     args+=(--output "$output" --mode "$mode" --pos "$((wx + origin_x))x$((wy + origin_y))")
     ((primary)) && args+=(--primary)
   done <<<"$plan"
+  # The same settings again send no RandR event, so Wine would not read a new work area.
+  rig_plan_unchanged=
+  [[ $plan == "$(cat "$rig_screens_file" 2>/dev/null)" ]] && rig_plan_unchanged=1
   xrandr "${args[@]}"
   printf '%s\n' "$plan" >"$rig_screens_file"
   printf '%s\n' "$workarea" >"$rig_dir/screens.workarea"

@@ -134,6 +134,17 @@ TEST_F(ScreenChanges, TheSameScreensInAnotherArrangementKeepTheirKey) {
     for (const Screen& s : new_primary) EXPECT_EQ(s.primary, s.frame.w == 1280) << s.uuid;
 }
 
+TEST_F(ScreenChanges, AChangeOfTheWorkAreaAloneReachesTheProgram) {
+    // The same three outputs as kThreeScreens; only the taskbar strip grows.
+    ASSERT_NO_FATAL_FAILURE(change_screens({"--workarea", "-1280,0,4800,1000", "1920x1080+0+0*", "1280x1024-1280+0",
+                                            "1600x900+1920+0"}));
+    std::map<std::pair<int, int>, PixelRect> work_by_size;
+    for (const Screen& s : list_screens(api)) work_by_size[{s.frame.w, s.frame.h}] = s.work_area;
+    EXPECT_EQ(work_by_size, (std::map<std::pair<int, int>, PixelRect>{{{1920, 1080}, {0, 0, 1920, 1000}},
+                                                                      {{1280, 1024}, {-1280, 0, 1280, 1000}},
+                                                                      {{1600, 900}, {1920, 0, 1600, 900}}}));
+}
+
 // What a screen is identified by when its display path cannot be read: its \\.\DISPLAYn name.
 std::set<std::string> fallback_uuids() {
     std::set<std::string> uuids;
