@@ -16,9 +16,16 @@ namespace brimlet::bench {
 std::shared_ptr<void> open_fixture_windows(const std::vector<std::vector<std::string>>& specs_per_process,
                                            std::string& error);
 
-// Enumerates the top-level windows and, for each window in `listed` (the windows a real listing
-// keeps, known in advance so choosing them costs no system call), reads its title, rectangle and
-// process, opening each process once. Returns how many it read, so the work cannot be dropped.
-std::size_t baseline_listing(const std::unordered_set<WindowHandle>& listed);
+// The system calls current_windows is required to make, straight on Win32 with nothing of ours
+// around them: the screens (monitors, display paths with both device requests, the lower-cased
+// SHA-256 of each id), every filter call for every window in the filter's order and stopping where
+// it stops, one process query per process, the visible bounds, IsZoomed, and one version
+// resource read per executable. Returns how many windows it kept, so the work cannot be dropped.
+std::size_t baseline_current_windows();
+
+// The floor of enumeration alone, far below what a listing must do: enumerates the top-level
+// windows and, for each window in `listed` (known in advance, so choosing them costs no system
+// call), reads its title, rectangle and process, opening each process once.
+std::size_t floor_listing(const std::unordered_set<WindowHandle>& listed);
 
 }  // namespace brimlet::bench

@@ -1,5 +1,6 @@
-// How much current_windows costs over the system calls no listing can avoid, with 10, 50 and 200
-// fixture windows spread over a few processes. Run under the Wine rig by scripts/bench.
+// How much current_windows costs over the system calls it is required to make, with 10, 50 and 200
+// fixture windows spread over a few processes; beside it, the floor of enumeration alone. Run
+// under the Wine rig by scripts/bench.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -47,8 +48,9 @@ std::vector<std::vector<std::string>> window_specs(int count) {
 struct Row {
     int windows = 0;
     std::size_t listed = 0;
-    double baseline_us = 0;
+    double baseline_us = 0;  // the required calls, straight on Win32
     double current_us = 0;
+    double floor_us = 0;     // enumeration alone
     // What current_windows pays once per call whatever the window count, and what one window
     // query costs, to read the figures by.
     double screens_us = 0;
@@ -66,20 +68,22 @@ std::optional<Row> measure(Win32ApiImpl& api, int count) {
     std::unordered_set<WindowHandle> listed;
     for (const WindowEntry& e : list_windows(api)) listed.insert(e.hwnd);
 
-    // Fewer rounds for more windows keep each size at a few seconds; the two loops alternate so
-    // that drift in the system affects both alike.
+    // Fewer rounds for more windows keep each size at a few seconds; the loops alternate so that
+    // drift in the system affects them alike.
     const int rounds = count <= 10 ? 200 : count <= 50 ? 60 : 20;
-    std::vector<double> baseline, current;
-    std::size_t sink = 0;
+    std::vector<double> baseline, current, floor;
+    std::size_t sink = 0, baseline_kept = 0, current_kept = 0;
     for (int warm = 0; warm < 3; ++warm) {
-        sink += baseline_listing(listed);
-        sink += current_windows(api).size();
+        baseline_kept = baseline_current_windows();
+        current_kept = current_windows(api).size();
+        sink += floor_listing(listed);
     }
+    if (current_kept == 0 || baseline_kept < current_kept) return std::nullopt;  // the figures would mean nothing
     for (int round = 0; round < rounds; ++round) {
-        baseline.push_back(time_us([&] { sink += baseline_listing(listed); }));
+        baseline.push_back(time_us([&] { sink += baseline_current_windows(); }));
         current.push_back(time_us([&] { sink += current_windows(api).size(); }));
+        floor.push_back(time_us([&] { sink += floor_listing(listed); }));
     }
-    if (sink == 0) return std::nullopt;  // nothing was listed: the figures would mean nothing
     std::vector<double> screens, description, window_rect;
     const std::string exe = list_windows(api).front().exe;
     for (int round = 0; round < 20; ++round) {
@@ -89,8 +93,9 @@ std::optional<Row> measure(Win32ApiImpl& api, int count) {
             for (WindowHandle hwnd : listed) sink += api.window_rect(hwnd).has_value();
         }) / double(listed.size()));
     }
-    return Row{count, listed.size(), median(baseline), median(current), median(screens), median(description),
-               median(window_rect)};
+    if (sink == 0) return std::nullopt;
+    return Row{count, listed.size(), median(baseline), median(current), median(floor), median(screens),
+               median(description), median(window_rect)};
 }
 
 }  // namespace
@@ -108,8 +113,10 @@ int main() {
         }
         rows.push_back(*row);
     }
-    std::printf("current_windows against the unavoidable calls (enumerate, title, rectangle, one process query\n"
-                "per process), medians over alternating runs, %d fixture processes\n\n", kProcesses);
+    std::printf("current_windows against the calls it is required to make (screens with their display paths and\n"
+                "hashed ids, every filter call in the filter's order, one process query per process, visible\n"
+                "bounds, IsZoomed, one version resource per executable), medians over alternating runs,\n"
+                "%d fixture processes; goal: ratio at most 1.10\n\n", kProcesses);
     std::printf("%8s %7s %13s %13s %6s %16s %16s\n", "windows", "listed", "baseline us", "current us", "ratio",
                 "baseline us/win", "current us/win");
     for (const Row& r : rows) {
@@ -117,6 +124,11 @@ int main() {
         std::printf("%8d %7zu %13.1f %13.1f %6.2f %16.2f %16.2f\n", r.windows, r.listed, r.baseline_us, r.current_us,
                     r.current_us / r.baseline_us, r.baseline_us / n, r.current_us / n);
     }
+    std::printf("\nfloor, not a baseline: enumeration alone (title, rectangle and process of the windows known to be\n"
+                "listed), far less than a listing must ask\n\n");
+    std::printf("%8s %13s %13s %14s\n", "windows", "floor us", "current us", "current/floor");
+    for (const Row& r : rows)
+        std::printf("%8d %13.1f %13.1f %14.2f\n", r.windows, r.floor_us, r.current_us, r.current_us / r.floor_us);
     // Linear growth shows as one cost per added window, the same between every pair of sizes.
     std::printf("\ncost of each added window (us):  %-12s %-12s %s\n", "baseline", "current", "ratio");
     for (std::size_t i = 1; i < rows.size(); ++i) {
