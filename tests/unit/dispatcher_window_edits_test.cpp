@@ -5,6 +5,7 @@
 #include "app/dispatcher.h"
 #include "engine/layout_json.h"
 #include "support/fake_desktop.h"
+#include "support/recording_glides.h"
 #include "support/recording_shell.h"
 #include "support/temp_dir.h"
 
@@ -41,7 +42,8 @@ protected:
     testing::RecordingShell shell;
     testing::RecordingPage main_page;
     testing::FakeDesktop desktop;
-    Dispatcher dispatcher{state, shell, main_page, desktop};
+    testing::RecordingGlides glides;
+    Dispatcher dispatcher{state, shell, main_page, desktop, glides};
 };
 
 TEST_F(DispatcherWindowEdits, MoveWindowMovesTheWindowAtThatPositionToThatScreenAndUnit) {
