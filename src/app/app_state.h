@@ -1,10 +1,12 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "engine/engine.h"
+#include "web/toast_host.h"
 
 namespace brimlet {
 
@@ -15,6 +17,8 @@ struct AppState {
     std::optional<std::string> pending_pane;
     std::uint64_t display_counter = 0;
     std::uint64_t wake_counter = 0;
+    // Absent when the toast window could not be created; notices then go to the main page.
+    std::unique_ptr<ToastHost> toast;
 
     // Builds the state document pushed to the main page.
     std::function<std::string(const AppState&)> state_document;

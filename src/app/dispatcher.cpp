@@ -123,7 +123,7 @@ void Dispatcher::handle_toast_message(const std::string& json) {
     auto request = parse_page_message(json);
     if (!request) return;
     if (request->action == "undo") {
-        if (undo_last_apply(state_.engine, desktop_)) shell_.undone();
+        if (undo_last_apply(state_.engine, desktop_)) confirm_undo();
     } else if (request->action == "redo") {
         run_effects(redo_last_apply(state_.engine, desktop_));
     }
@@ -155,9 +155,9 @@ void Dispatcher::run_effects(const Effects& effects) {
     std::vector<FollowUp> glide_follow_ups;
     for (const Effect& effect : effects) {
         std::visit(Overloaded{
-                       [&](const Notify& n) { shell_.notify(n); },
-                       [&](const Arranged& a) { shell_.arranged(a); },
-                       [&](const ArrangedAfterLaunch& a) { shell_.arranged_after_launch(a); },
+                       [&](const Notify& n) { notify(n.text, n.kind); },
+                       [&](const Arranged& a) { report_arranged(a); },
+                       [&](const ArrangedAfterLaunch& a) { report_arranged_after_launch(a); },
                        [&](const Refresh&) {
                            push_state();
                            shell_.rebuild_tray_menu();

@@ -9,14 +9,16 @@
 #include "engine/desktop.h"
 #include "engine/effect.h"
 #include "engine/glide.h"
+#include "system/registry.h"
 #include "web/page_view.h"
 
 namespace brimlet {
 
 class Dispatcher {
 public:
-    Dispatcher(AppState& state, Shell& shell, PageView& main_page, Desktop& desktop, GlideStarter& glides)
-        : state_(state), shell_(shell), main_page_(main_page), desktop_(desktop), glides_(glides) {}
+    Dispatcher(AppState& state, Shell& shell, PageView& main_page, Desktop& desktop, GlideStarter& glides,
+               Registry& registry)
+        : state_(state), shell_(shell), main_page_(main_page), desktop_(desktop), glides_(glides), registry_(registry) {}
 
     // Returns whether the program is to quit.
     bool dispatch(const AppEvent& event);
@@ -29,6 +31,16 @@ public:
     void send_to_page(const std::string& message);
     void schedule_event(std::uint64_t delay_ms, AppEvent event);
     void handle_activation_url(const std::string& url);
+
+    // In the main page when the user is looking at it; otherwise as a toast, and silently to the
+    // page as well.
+    void notify(const std::string& text, NoticeKind kind);
+    // The toast after an apply, counted towards the milestones; the demonstration's own toast.
+    void report_arranged(const Arranged& report);
+    // The closing report of an apply, once every application it started has been handled.
+    void report_arranged_after_launch(const ArrangedAfterLaunch& report);
+    // After the toast's Undo has put the windows back: the same toast offers Redo.
+    void confirm_undo();
 
 private:
     void handle_page_message(const std::string& json);
@@ -46,6 +58,7 @@ private:
     PageView& main_page_;
     Desktop& desktop_;
     GlideStarter& glides_;
+    Registry& registry_;
 };
 
 }  // namespace brimlet

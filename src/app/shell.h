@@ -1,6 +1,6 @@
 #pragma once
-// What the dispatcher does to the world outside the engine: the main window, the tray menu,
-// notices and posting events later. The Win32 window shell implements it; tests record it.
+// What the dispatcher does to the world outside the engine: the main window, the tray menu and
+// posting events later. The Win32 window shell implements it; tests record it.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -25,12 +25,6 @@ public:
     // Posts the event through the event-loop proxy once at least `delay_ms` have passed. Safe to
     // call from any thread: the glide thread posts its follow-ups through it.
     virtual void post_after(std::uint64_t delay_ms, AppEvent event) = 0;
-
-    virtual void notify(const Notify& notice) = 0;
-    virtual void arranged(const Arranged& report) = 0;
-    virtual void arranged_after_launch(const ArrangedAfterLaunch& report) = 0;
-    // The confirmation after the toast's Undo button, offering Redo.
-    virtual void undone() = 0;
 };
 
 }  // namespace brimlet

@@ -17,10 +17,6 @@ public:
     int hides = 0;
     int tray_rebuilds = 0;
     std::vector<std::pair<std::uint64_t, AppEvent>> posted;
-    std::vector<Notify> notices;
-    std::vector<Arranged> arrangements;
-    std::vector<ArrangedAfterLaunch> launch_reports;
-    int undo_confirmations = 0;
 
     void show_main_window() override { ++shows; visible = true; active = true; }
     void hide_main_window() override { ++hides; visible = false; active = false; }
@@ -30,16 +26,35 @@ public:
     void post_after(std::uint64_t delay_ms, AppEvent event) override {
         posted.emplace_back(delay_ms, std::move(event));
     }
-    void notify(const Notify& n) override { notices.push_back(n); }
-    void arranged(const Arranged& a) override { arrangements.push_back(a); }
-    void arranged_after_launch(const ArrangedAfterLaunch& a) override { launch_reports.push_back(a); }
-    void undone() override { ++undo_confirmations; }
 };
 
 class RecordingPage : public PageView {
 public:
     std::vector<std::string> scripts;
     void run_script(const std::string& script) override { scripts.push_back(script); }
+
+    // The titles of the toasts sent to a toast page, in order.
+    std::vector<std::string> toast_titles() const {
+        const std::string key = "\"title\":\"";
+        std::vector<std::string> out;
+        for (const std::string& s : scripts) {
+            const std::size_t at = s.find(key);
+            if (!s.starts_with("toast(") || at == std::string::npos) continue;
+            const std::size_t from = at + key.size();
+            out.push_back(s.substr(from, s.find('"', from) - from));
+        }
+        return out;
+    }
+
+    // The "notify" messages among the scripts, as the JSON objects passed to brimletReceive.
+    std::vector<std::string> notices() const {
+        const std::string prefix = "brimletReceive({\"type\":\"notify\"";
+        std::vector<std::string> out;
+        for (const std::string& s : scripts) {
+            if (s.starts_with(prefix)) out.push_back(s.substr(15, s.size() - 16));
+        }
+        return out;
+    }
 };
 
 }  // namespace brimlet::testing

@@ -3,11 +3,13 @@
 #include <filesystem>
 
 #include "app/dispatcher.h"
+#include "app/notices.h"
 #include "engine/capture_layout.h"
 #include "engine/layout_json.h"
 #include "engine/time_stamp.h"
 #include "support/fake_desktop.h"
 #include "support/recording_glides.h"
+#include "support/memory_registry.h"
 #include "support/recording_shell.h"
 #include "support/temp_dir.h"
 
@@ -171,7 +173,10 @@ TEST_F(CaptureLayout, PageActionsSaveAndReplaceCaptureUnderTheirName) {
     testing::RecordingShell shell;
     testing::RecordingPage page;
     testing::RecordingGlides glides;
-    Dispatcher dispatcher{state, shell, page, desktop, glides};
+    testing::MemoryRegistry registry;
+    Dispatcher dispatcher{state, shell, page, desktop, glides, registry};
+    state.page_ready = true;
+    shell.visible = shell.active = true;
 
     dispatcher.dispatch(PageMessage{R"({"action": "save", "name": " Desk "})"});
     desktop.current.resize(1);
@@ -179,9 +184,9 @@ TEST_F(CaptureLayout, PageActionsSaveAndReplaceCaptureUnderTheirName) {
 
     EXPECT_EQ(state.engine.store.layouts.at("Desk").windows.size(), 1u);
     EXPECT_EQ(state.engine.store.layouts.at("Desk").autoApply, true);
-    EXPECT_EQ(shell.notices, (std::vector<Notify>{
-                                 {"Saved \u201CDesk\u201D \u00B7 3 windows" + kAutoLine, NoticeKind::Applied},
-                                 {"Saved \u201CDesk\u201D \u00B7 1 windows" + kAutoLine, NoticeKind::Applied}}));
+    EXPECT_EQ(page.notices(), (std::vector<std::string>{
+                                  notify_message("Saved \u201CDesk\u201D \u00B7 3 windows" + kAutoLine, "applied", false),
+                                  notify_message("Saved \u201CDesk\u201D \u00B7 1 windows" + kAutoLine, "applied", false)}));
     EXPECT_EQ(shell.tray_rebuilds, 2);
 }
 

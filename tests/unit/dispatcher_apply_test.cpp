@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "app/dispatcher.h"
+#include "app/notices.h"
 #include "support/apply_fixture.h"
+#include "support/memory_registry.h"
 #include "support/recording_glides.h"
 #include "support/recording_shell.h"
+#include "support/recording_toast_window.h"
+#include "system/settings.h"
 
 namespace brimlet {
 namespace {
@@ -19,12 +23,13 @@ protected:
         run("C:\\a.exe", "a");
         state.engine = engine;
         state.engine.known_setup_key = "s1";
+        // The user is looking at the main page; the arrangements go to the toast all the same.
+        state.page_ready = true;
+        shell.visible = shell.active = true;
+        state.toast = std::make_unique<ToastHost>(toast_window, toast_page);
+        state.toast->page_ready();
     }
-    std::vector<std::string> reasons() {
-        std::vector<std::string> out;
-        for (const Arranged& a : shell.arrangements) out.push_back(a.layout_name + " " + a.reason);
-        return out;
-    }
+    std::vector<std::string> toasts() { return toast_page.toast_titles(); }
     std::vector<FollowUp> posted_now() {
         std::vector<FollowUp> out;
         for (auto& [delay, event] : shell.posted)
@@ -36,7 +41,10 @@ protected:
     testing::RecordingShell shell;
     testing::RecordingPage main_page;
     testing::RecordingGlides glides;
-    Dispatcher dispatcher{state, shell, main_page, desktop, glides};
+    testing::MemoryRegistry registry;
+    Dispatcher dispatcher{state, shell, main_page, desktop, glides, registry};
+    testing::RecordingToastWindow toast_window;
+    testing::RecordingPage toast_page;
 };
 
 TEST_F(DispatcherApply, ThePageTheTrayAndTheShortcutApplyLayouts) {
@@ -48,33 +56,43 @@ TEST_F(DispatcherApply, ThePageTheTrayAndTheShortcutApplyLayouts) {
     dispatcher.dispatch(MenuChoice{"apply:Missing"});
 
     // Both layouts have the screens' key and were saved at once: the later name wins.
-    EXPECT_EQ(reasons(), (std::vector<std::string>{"Desk manual", "Other manual", "Other manual", "Other manual"}));
-    EXPECT_EQ(shell.notices, (std::vector<Notify>{{"No layout named \u201CMissing\u201D", NoticeKind::Warn}}));
+    EXPECT_EQ(toasts(), (std::vector<std::string>{"Desk arranged", "Other arranged", "Other arranged", "Other arranged"}));
+    // Each apply closes with a silent report to the page; the warning is shown there.
+    EXPECT_EQ(main_page.notices(), (std::vector<std::string>{
+                                       notify_message("Desk arranged", "applied", true),
+                                       notify_message("Other arranged", "applied", true),
+                                       notify_message("Other arranged", "applied", true),
+                                       notify_message("Other arranged", "applied", true),
+                                       notify_message("No layout named \u201CMissing\u201D", "warn", false)}));
     EXPECT_EQ(state.engine.apply_seq, 4u);
     EXPECT_EQ(shell.shows, 0);
 }
 
 TEST_F(DispatcherApply, WithNoLayoutForTheseScreensTheSavePaneOpensInstead) {
+    state.page_ready = false;
     desktop.screens[0].uuid = "s2";
     dispatcher.dispatch(Shortcut{kShortcutApplyForScreens});
     dispatcher.dispatch(MenuChoice{"apply-current"});
-    EXPECT_TRUE(shell.arrangements.empty());
+    EXPECT_TRUE(toasts().empty());
     EXPECT_EQ(shell.shows, 2);
     EXPECT_EQ(state.pending_pane, "new");
 }
 
 TEST_F(DispatcherApply, TheToastsUndoConfirmsOnlyARealUndoAndRedoAppliesAgain) {
     dispatcher.dispatch(ToastMessage{R"({"action": "undo"})"});
-    EXPECT_EQ(shell.undo_confirmations, 0);
+    EXPECT_TRUE(toasts().empty());
 
     dispatcher.dispatch(MenuChoice{"apply:Desk"});
     dispatcher.dispatch(ToastMessage{R"({"action": "undo"})"});
-    EXPECT_EQ(shell.undo_confirmations, 1);
+    EXPECT_EQ(state.toast->on_show(), undo_confirmation_toast());
     dispatcher.dispatch(ToastMessage{R"({"action": "undo"})"});
-    EXPECT_EQ(shell.undo_confirmations, 1);
+    EXPECT_EQ(toasts(), (std::vector<std::string>{"Desk arranged", "Windows put back"}));
 
+    // Redo applies again and is reported (and counted) like any apply.
     dispatcher.dispatch(ToastMessage{R"({"action": "redo"})"});
-    EXPECT_EQ(reasons(), (std::vector<std::string>{"Desk manual", "Desk redo"}));
+    EXPECT_EQ(toasts(), (std::vector<std::string>{"Desk arranged", "Windows put back", "Desk arranged"}));
+    EXPECT_EQ(state.toast->on_show()->action, "undo");
+    EXPECT_EQ(registry.dword(kSettingsKey, kArrangeCount), 2u);
 }
 
 TEST_F(DispatcherApply, FollowUpsOfTheCurrentApplyReachTheEngine) {
@@ -104,7 +122,7 @@ TEST_F(DispatcherApply, TheGlidesOfOneListAreCombinedAndPlannedAfterEveryOtherEf
     const GlidePlan& plan = glides.started[0];
     EXPECT_EQ(plan.moves, (std::vector<GlideMove>{m1, m2, m3}));
     EXPECT_EQ(plan.follow_ups, (std::vector<FollowUp>{first, second}));
-    EXPECT_EQ(shell.notices.size(), 1u);
+    EXPECT_EQ(main_page.notices().size(), 1u);
     EXPECT_EQ(shell.posted.size(), 1u);  // only the Schedule: the glide posts its follow-ups itself
 }
 
@@ -151,7 +169,7 @@ TEST_F(DispatcherApply, SettleStepsApplyTheAutoLayoutOfTheScreens) {
     dispatcher.dispatch(FollowUp{FollowUpKind::DisplaySettled, state.display_counter, {}});
     dispatcher.dispatch(Woke{});  // same screens, applied all the same
     dispatcher.dispatch(FollowUp{FollowUpKind::WakeSettled, state.wake_counter, {}});
-    EXPECT_EQ(reasons(), (std::vector<std::string>{"Desk display change", "Desk wake"}));
+    EXPECT_EQ(toasts(), (std::vector<std::string>{"Desk arranged", "Desk arranged"}));
     EXPECT_EQ(state.engine.known_setup_key, "s1");
 }
 

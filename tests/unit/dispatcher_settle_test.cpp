@@ -3,6 +3,7 @@
 #include "app/dispatcher.h"
 #include "support/fake_desktop.h"
 #include "support/recording_glides.h"
+#include "support/memory_registry.h"
 #include "support/recording_shell.h"
 
 namespace brimlet {
@@ -30,7 +31,8 @@ protected:
     testing::RecordingPage main_page;
     testing::FakeDesktop desktop;
     testing::RecordingGlides glides;
-    Dispatcher dispatcher{state, shell, main_page, desktop, glides};
+    testing::MemoryRegistry registry;
+    Dispatcher dispatcher{state, shell, main_page, desktop, glides, registry};
 };
 
 TEST_F(SettleTest, ADisplaySettleOnTheSameScreensOnlyRefreshes) {

@@ -4,6 +4,7 @@
 #include "engine/layout_json.h"
 #include "support/fake_desktop.h"
 #include "support/recording_glides.h"
+#include "support/memory_registry.h"
 #include "support/recording_shell.h"
 #include "support/temp_dir.h"
 
@@ -36,7 +37,8 @@ protected:
     RecordingPage main_page;
     testing::FakeDesktop desktop;
     testing::RecordingGlides glides;
-    Dispatcher dispatcher{state, shell, main_page, desktop, glides};
+    testing::MemoryRegistry registry;
+    Dispatcher dispatcher{state, shell, main_page, desktop, glides, registry};
 };
 
 TEST_F(DispatcherTest, EditingActionsReachTheStoreAndRefreshThroughThePorts) {
@@ -172,11 +174,10 @@ TEST_F(DispatcherTest, AWakeSettleMakesAWaitingDisplaySettleStale) {
 
 TEST_F(DispatcherTest, ScheduleEffectsArePostedAfterTheirDelay) {
     FollowUp wait{FollowUpKind::LaunchWait, 4, std::string("C:\\a.exe")};
-    dispatcher.run_effects({Schedule{wait, 500}, Notify{"hello\nworld", NoticeKind::Info}});
+    dispatcher.run_effects({Schedule{wait, 500}});
     ASSERT_EQ(shell.posted.size(), 1u);
     EXPECT_EQ(shell.posted[0].first, 500u);
     EXPECT_EQ(std::get<FollowUp>(shell.posted[0].second), wait);
-    EXPECT_EQ(shell.notices, std::vector<Notify>{(Notify{"hello\nworld", NoticeKind::Info})});
 }
 
 }  // namespace

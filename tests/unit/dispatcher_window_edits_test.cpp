@@ -5,6 +5,7 @@
 #include "app/dispatcher.h"
 #include "engine/layout_json.h"
 #include "support/fake_desktop.h"
+#include "support/memory_registry.h"
 #include "support/recording_glides.h"
 #include "support/recording_shell.h"
 #include "support/temp_dir.h"
@@ -43,7 +44,8 @@ protected:
     testing::RecordingPage main_page;
     testing::FakeDesktop desktop;
     testing::RecordingGlides glides;
-    Dispatcher dispatcher{state, shell, main_page, desktop, glides};
+    testing::MemoryRegistry registry;
+    Dispatcher dispatcher{state, shell, main_page, desktop, glides, registry};
 };
 
 TEST_F(DispatcherWindowEdits, MoveWindowMovesTheWindowAtThatPositionToThatScreenAndUnit) {

@@ -1,0 +1,42 @@
+#pragma once
+// The toast window's queue and its side of the conversation with the toast page. A toast with a
+// button is never cut short by a later plain toast: that one waits until the first has faded.
+#include <cstdint>
+#include <deque>
+#include <optional>
+
+#include "web/page_view.h"
+#include "web/toast.h"
+#include "web/toast_window.h"
+
+namespace brimlet {
+
+class ToastHost {
+public:
+    ToastHost(ToastWindow& window, PageView& page) : window_(window), page_(page) {}
+
+    // Shows the toast now unless the one on show has a button; then it waits in the queue.
+    void show_toast(ToastDescription toast);
+    // Empties the queue and shows the toast now, in place of the one on show.
+    void replace_toasts(ToastDescription toast);
+
+    // The toast page's messages.
+    void page_ready();
+    void page_sized(std::int32_t css_w, std::int32_t css_h);
+    void page_hidden();
+
+    const std::optional<ToastDescription>& on_show() const { return on_show_; }
+    const std::deque<ToastDescription>& queue() const { return queue_; }
+
+private:
+    // The window itself appears only when the page answers with its size.
+    void show_now(ToastDescription toast);
+
+    ToastWindow& window_;
+    PageView& page_;
+    bool page_ready_ = false;  // never reset: a hidden page keeps its script state
+    std::optional<ToastDescription> on_show_;
+    std::deque<ToastDescription> queue_;
+};
+
+}  // namespace brimlet
