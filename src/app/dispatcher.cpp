@@ -88,6 +88,8 @@ void Dispatcher::handle_page_message(const std::string& json) {
         effects = capture_layout(engine, desktop_, r.name, false).effects;
     } else if (r.action == "apply") {
         effects = apply_layout(engine, desktop_, r.name, "manual");
+    } else if (r.action == "firstRun") {
+        effects = first_run(r.name);
     }
     run_effects(effects);
 }

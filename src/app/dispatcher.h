@@ -41,6 +41,9 @@ public:
     void report_arranged_after_launch(const ArrangedAfterLaunch& report);
     // After the toast's Undo has put the windows back: the same toast offers Redo.
     void confirm_undo();
+    // The first use: the windows saved as the first layout under `name`, then put back with the
+    // demonstration's glide while the main window steps aside for a moment.
+    Effects first_run(const std::string& name);
 
 private:
     void handle_page_message(const std::string& json);
