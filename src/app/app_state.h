@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "system/install_paths.h"
 #include "web/toast_host.h"
 
 namespace brimlet {
@@ -19,6 +20,9 @@ struct AppState {
     std::uint64_t wake_counter = 0;
     // Absent when the toast window could not be created; notices then go to the main page.
     std::unique_ptr<ToastHost> toast;
+
+    // Where the installed copy lives; start-up reads it from the environment.
+    InstallPaths install_paths;
 
     // Builds the state document pushed to the main page.
     std::function<std::string(const AppState&)> state_document;

@@ -3,6 +3,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include "app/login_toggle.h"
 #include "app/page_message.h"
 #include "engine/apply_layout.h"
 #include "engine/apply_passes.h"
@@ -90,6 +91,8 @@ void Dispatcher::handle_page_message(const std::string& json) {
         effects = apply_layout(engine, desktop_, r.name, "manual");
     } else if (r.action == "firstRun") {
         effects = first_run(r.name);
+    } else if (r.action == "toggleLogin") {
+        effects = toggle_start_at_login(registry_, state_.install_paths);
     }
     run_effects(effects);
 }
@@ -99,6 +102,7 @@ bool Dispatcher::handle_menu_choice(const std::string& id) {
     if (id == "open") show_main_window();
     else if (id == "save") show_main_window("new");
     else if (id == "apply-current") apply_for_these_screens();
+    else if (id == "login") run_effects(toggle_start_at_login(registry_, state_.install_paths));
     else if (id.starts_with("apply:"))
         run_effects(apply_layout(state_.engine, desktop_, id.substr(std::string_view("apply:").size()), "manual"));
     return false;
