@@ -1,6 +1,7 @@
 #pragma once
 // The fixture launcher (tests/fixtures/launcher) in the terms of the portable code: window
 // handles as WindowHandle, failures as an empty optional with the reason on stderr.
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,6 +29,15 @@ public:
     WindowHandle window(const std::string& title) const;
     // Opens one more window; 0 when the fixture refuses it.
     WindowHandle open_window(const std::string& window_spec) const;
+    // The fixture stops taking messages for `ms` milliseconds, from now.
+    bool hang(unsigned long ms) const;
+
+    struct Step {
+        long long at_us = 0;  // performance counter, microseconds
+        PixelRect outer;
+    };
+    // Every outer rect each window was given since it was shown, in order.
+    std::map<WindowHandle, std::vector<Step>> positions() const;
 
 private:
     explicit FixtureProcess(std::unique_ptr<::FixtureProcess> process);

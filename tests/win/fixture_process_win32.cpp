@@ -30,4 +30,15 @@ WindowHandle FixtureProcess::open_window(const std::string& window_spec) const {
     return reinterpret_cast<WindowHandle>(process_->open_window(window_spec));
 }
 
+bool FixtureProcess::hang(unsigned long ms) const { return process_->hang(ms); }
+
+std::map<WindowHandle, std::vector<FixtureProcess::Step>> FixtureProcess::positions() const {
+    std::map<WindowHandle, std::vector<Step>> out;
+    for (auto& [hwnd, path] : process_->positions()) {
+        auto& steps = out[reinterpret_cast<WindowHandle>(hwnd)];
+        for (auto& [at, r] : path) steps.push_back({at, {r.left, r.top, r.right - r.left, r.bottom - r.top}});
+    }
+    return out;
+}
+
 }  // namespace brimlet::testing

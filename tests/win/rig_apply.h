@@ -1,0 +1,63 @@
+#pragma once
+// What the Windows apply and glide tests share: the real desktop and dispatcher with a queued
+// shell, and saved windows made from pixel rectangles on the screens Wine reports.
+#include <string>
+#include <vector>
+
+#include "app/dispatcher.h"
+#include "engine/screen_sets.h"
+#include "queued_shell.h"
+#include "support/recording_shell.h"
+#include "support/temp_dir.h"
+#include "win/screens.h"
+#include "win/win32_api_impl.h"
+#include "win/win32_desktop.h"
+#include "win/window_geometry.h"
+
+namespace brimlet::testing {
+
+inline std::string text(const PixelRect& r) {
+    return std::to_string(r.x) + "," + std::to_string(r.y) + "," + std::to_string(r.w) + "," + std::to_string(r.h);
+}
+
+class RigApply {
+public:
+    RigApply(GlideStarter& glides) : dispatcher(state, shell, page, desktop, glides) {
+        state.engine.file_path = dir.file("layouts.json");
+        screens = list_screens(api);
+    }
+
+    const Screen* screen_at(const PixelRect& frame) const {
+        for (const Screen& s : screens)
+            if (s.frame == frame) return &s;
+        return nullptr;
+    }
+    std::string exe_of(WindowHandle hwnd) {
+        return api.process_image_path(api.window_process_id(hwnd)).value_or("");
+    }
+    // A saved window whose target on `screen` is `visible`.
+    static SavedWindow saved_at(const Screen& screen, const PixelRect& visible, const std::string& exe,
+                                const std::string& title, bool maximized = false) {
+        const PixelRect& a = screen.work_area;
+        Unit unit{(double(visible.x) - a.x) / a.w, (double(visible.y) - a.y) / a.h, double(visible.w) / a.w,
+                  double(visible.h) / a.h};
+        SavedWindow w{"Fixture", exe, title, screen.uuid, screen.name, unit, std::nullopt, std::nullopt};
+        if (maximized) w.maximized = true;
+        return w;
+    }
+    void add_layout(const std::string& name, std::vector<SavedWindow> windows) {
+        state.engine.store.layouts[name] = Layout{setup_key(screens), {}, std::nullopt, 1.0, std::move(windows)};
+    }
+    PixelRect target_of(const SavedWindow& w) const { return placement_target(w, screens).target; }
+
+    TempDir dir;
+    Win32ApiImpl api;
+    Win32Desktop desktop{api};
+    std::vector<Screen> screens;
+    AppState state;
+    QueuedShell shell;
+    RecordingPage page;
+    Dispatcher dispatcher;
+};
+
+}  // namespace brimlet::testing
