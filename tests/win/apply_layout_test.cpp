@@ -55,15 +55,15 @@ TEST_F(ApplyOnTheRig, StartsAClosedAppAndArrangesItsWindowWhenItAppears) {
     add_layout("Launch", {saved});
 
     dispatcher.dispatch(MenuChoice{"apply:Launch"});
-    ASSERT_EQ(shell.arrangements.size(), 1u);
-    EXPECT_EQ(shell.arrangements[0].apps, std::vector<std::string>{exe});
-    EXPECT_TRUE(shell.run(dispatcher, 25s, [&] { return !shell.launch_reports.empty(); }));
+    EXPECT_TRUE(toast_shown("Launch arranged"));
+    EXPECT_FALSE(apply_closed("Launch"));  // until the started app has been handled
+    EXPECT_TRUE(shell.run(dispatcher, 25s, [&] { return apply_closed("Launch"); }));
 
     auto windows = desktop.windows_of_exe(exe);
     ASSERT_EQ(windows.size(), 1u);
     WindowHandle launched = windows[0].hwnd;
     EXPECT_EQ(bounds(launched), target_of(saved)) << text(bounds(launched));
-    EXPECT_EQ(shell.launch_reports, (std::vector<ArrangedAfterLaunch>{{"Launch", {}}}));
+    EXPECT_FALSE(toast_shown("Couldn't open Fixture"));
 
     // The started app is ours to end.
     if (HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, api.window_process_id(launched))) {
@@ -98,8 +98,9 @@ TEST_F(ApplyOnTheRig, AHungAppDoesNotStallTheArrangementOfTheOthers) {
     EXPECT_TRUE(shell.run(dispatcher, 10s));
     EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);
 
-    ASSERT_EQ(shell.arrangements.size(), 1u);
-    EXPECT_EQ(shell.arrangements[0].window_count, 3u);
+    EXPECT_TRUE(toast_shown("Busy arranged"));
+    ASSERT_FALSE(toast_page.scripts.empty());
+    EXPECT_NE(toast_page.scripts.back().find("3 windows put in place"), std::string::npos);
     EXPECT_EQ(bounds(one), target_of(saved[0])) << text(bounds(one));
     EXPECT_EQ(bounds(two), target_of(saved[2])) << text(bounds(two));
     EXPECT_EQ(bounds(cold), cold_before) << text(bounds(cold));

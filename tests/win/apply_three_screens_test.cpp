@@ -100,7 +100,7 @@ TEST_F(ApplyOnThreeScreens, PutsMovedWindowsBackExactlyAndUndoReturnsThemWhereTh
     expect_maximised_on(on_right, *right);
 
     dispatcher.dispatch(ToastMessage{R"({"action": "undo"})"});
-    EXPECT_EQ(shell.undo_confirmations, 1);
+    EXPECT_TRUE(toast_shown("Windows put back"));
     EXPECT_EQ(state_of(on_left), left_moved);
     EXPECT_EQ(state_of(on_right), right_moved);
     expect_maximised_on(on_primary, *left);

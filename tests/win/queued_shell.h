@@ -28,10 +28,6 @@ public:
         std::lock_guard lock(mutex_);
         queue_.push_back({Clock::now() + std::chrono::milliseconds(delay_ms), std::move(event)});
     }
-    void notify(const Notify& n) override { notices.push_back(n); }
-    void arranged(const Arranged& a) override { arrangements.push_back(a); }
-    void arranged_after_launch(const ArrangedAfterLaunch& a) override { launch_reports.push_back(a); }
-    void undone() override { ++undo_confirmations; }
 
     // Runs due events through the dispatcher until the queue is empty and `done` holds, or the
     // limit passes; returns whether it got there. `before` sees each event first.
@@ -53,10 +49,6 @@ public:
     }
 
     int shows = 0;
-    int undo_confirmations = 0;
-    std::vector<Notify> notices;
-    std::vector<Arranged> arrangements;
-    std::vector<ArrangedAfterLaunch> launch_reports;
     std::vector<AppEvent> dispatched;
 
 private:

@@ -1,13 +1,17 @@
 #pragma once
 // What the Windows apply and glide tests share: the real desktop and dispatcher with a queued
 // shell, and saved windows made from pixel rectangles on the screens Wine reports.
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/dispatcher.h"
 #include "engine/screen_sets.h"
 #include "queued_shell.h"
+#include "support/memory_registry.h"
 #include "support/recording_shell.h"
+#include "support/recording_toast_window.h"
 #include "support/temp_dir.h"
 #include "win/screens.h"
 #include "win/win32_api_impl.h"
@@ -22,8 +26,12 @@ inline std::string text(const PixelRect& r) {
 
 class RigApply {
 public:
-    RigApply(GlideStarter& glides) : dispatcher(state, shell, page, desktop, glides) {
+    RigApply(GlideStarter& glides) : dispatcher(state, shell, page, desktop, glides, registry) {
         state.engine.file_path = dir.file("layouts.json");
+        // Reports reach the page silently (it is ready, the window hidden) and the toast.
+        state.page_ready = true;
+        state.toast = std::make_unique<ToastHost>(toast_window, toast_page);
+        state.toast->page_ready();
         screens = list_screens(api);
     }
 
@@ -49,6 +57,16 @@ public:
         state.engine.store.layouts[name] = Layout{setup_key(screens), {}, std::nullopt, 1.0, std::move(windows)};
     }
     PixelRect target_of(const SavedWindow& w) const { return placement_target(w, screens).target; }
+    bool toast_shown(const std::string& title) {
+        auto titles = toast_page.toast_titles();
+        return std::find(titles.begin(), titles.end(), title) != titles.end();
+    }
+    // The closing report of an apply of `name`, as the page receives it.
+    bool apply_closed(const std::string& name) {
+        for (const std::string& n : page.notices())
+            if (n.find("\"" + name + " arranged\"") != std::string::npos) return true;
+        return false;
+    }
 
     TempDir dir;
     Win32ApiImpl api;
@@ -57,6 +75,9 @@ public:
     AppState state;
     QueuedShell shell;
     RecordingPage page;
+    MemoryRegistry registry;
+    RecordingToastWindow toast_window;
+    RecordingPage toast_page;
     Dispatcher dispatcher;
 };
 
