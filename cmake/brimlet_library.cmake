@@ -2,6 +2,8 @@
 # only in the Windows build; files ending in _posix.cpp are their native counterparts.
 function(brimlet_folder_library name)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  # A program's entry point belongs to its executable, not to the library.
+  list(FILTER sources EXCLUDE REGEX "/main_win32\\.cpp$")
   if(WIN32)
     list(FILTER sources EXCLUDE REGEX "_posix\\.cpp$")
   else()

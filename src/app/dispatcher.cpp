@@ -166,7 +166,7 @@ void Dispatcher::run_effects(const Effects& effects) {
                        [&](const ArrangedAfterLaunch& a) { report_arranged_after_launch(a); },
                        [&](const Refresh&) {
                            push_state();
-                           shell_.rebuild_tray_menu();
+                           rebuild_tray_menu();
                        },
                        [&](const Schedule& s) { schedule_event(s.delay_ms, s.follow_up); },
                        [&](const Glide& g) {

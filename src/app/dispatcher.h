@@ -31,6 +31,8 @@ public:
     void send_to_page(const std::string& message);
     void schedule_event(std::uint64_t delay_ms, AppEvent event);
     void handle_activation_url(const std::string& url);
+    // From the store, the last applied layout, the screens connected now and start at login.
+    void rebuild_tray_menu();
 
     // In the main page when the user is looking at it; otherwise as a toast, and silently to the
     // page as well.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/app_event.h"
+#include "app/tray_menu.h"
 #include "engine/effect.h"
 
 namespace brimlet {
@@ -20,7 +21,9 @@ public:
     virtual bool main_window_visible() = 0;
     virtual bool main_window_active() = 0;
 
-    virtual void rebuild_tray_menu() = 0;
+    // The tray icon shows this menu from now on; the icon is made on the first call (and again
+    // on later calls while the notification area refuses it).
+    virtual void set_tray_menu(const TrayMenu& menu) = 0;
 
     // Posts the event through the event-loop proxy once at least `delay_ms` have passed. Safe to
     // call from any thread: the glide thread posts its follow-ups through it.

@@ -16,13 +16,17 @@ public:
     int shows = 0;
     int hides = 0;
     int tray_rebuilds = 0;
+    TrayMenu tray_menu;  // the latest
     std::vector<std::pair<std::uint64_t, AppEvent>> posted;
 
     void show_main_window() override { ++shows; visible = true; active = true; }
     void hide_main_window() override { ++hides; visible = false; active = false; }
     bool main_window_visible() override { return visible; }
     bool main_window_active() override { return active; }
-    void rebuild_tray_menu() override { ++tray_rebuilds; }
+    void set_tray_menu(const TrayMenu& menu) override {
+        ++tray_rebuilds;
+        tray_menu = menu;
+    }
     void post_after(std::uint64_t delay_ms, AppEvent event) override {
         posted.emplace_back(delay_ms, std::move(event));
     }

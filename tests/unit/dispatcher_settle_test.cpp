@@ -39,7 +39,8 @@ TEST_F(SettleTest, ADisplaySettleOnTheSameScreensOnlyRefreshes) {
     display_settles();
     EXPECT_EQ(state.engine.known_setup_key, "a2+b1");
     EXPECT_EQ(shell.tray_rebuilds, 1);
-    EXPECT_EQ(desktop.screen_listings, 1);
+    // Once for the settle, once for the menu's "(other screens)" marks.
+    EXPECT_EQ(desktop.screen_listings, 2);
 }
 
 TEST_F(SettleTest, ADisplaySettleOnOtherScreensRemembersTheirKeyAndRefreshes) {
@@ -74,7 +75,7 @@ TEST_F(SettleTest, AWakeSettleAlwaysRecordsTheKeyAndRefreshesOnlyWhenTheScreensC
     desktop.screens = {screen("c3")};
     wake_settles();
     EXPECT_EQ(state.engine.known_setup_key, "c3");
-    EXPECT_EQ(desktop.screen_listings, 2);
+    EXPECT_EQ(desktop.screen_listings, 3);  // the menu's rebuild looks too
     EXPECT_EQ(shell.tray_rebuilds, 1);
 }
 

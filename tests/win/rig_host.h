@@ -1,6 +1,6 @@
 #pragma once
-// Changes the rig's screens from inside a running Windows test, by running scripts/rig/screens
-// on the host.
+// Runs commands on the host from inside a running Windows test: scripts/rig/screens to change
+// the rig's screens, xdotool to type on the rig's display.
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,5 +15,8 @@ struct HostResult {
 // scripts/rig/screens with these arguments; returns once it has finished (Wine then reports the
 // new screens). Nothing when it cannot be started or does not finish within a minute.
 std::optional<HostResult> rig_screens(const std::vector<std::string>& args);
+
+// A host program and its arguments (each quoted for the shell), with the rig's environment.
+std::optional<HostResult> run_on_host(const std::string& program, const std::vector<std::string>& args);
 
 }  // namespace brimlet::testing

@@ -53,13 +53,17 @@ std::optional<std::string> rig_dir() {
 }  // namespace
 
 std::optional<HostResult> rig_screens(const std::vector<std::string>& args) {
+    return run_on_host(std::string(BRIMLET_SOURCE_DIR) + "/scripts/rig/screens", args);
+}
+
+std::optional<HostResult> run_on_host(const std::string& program, const std::vector<std::string>& args) {
     auto dir = rig_dir();
     if (!dir) return std::nullopt;
     static int calls = 0;
     std::string base = *dir + "/host-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++calls);
     std::string log = base + ".log", status = base + ".status";
 
-    std::string script = shell_quoted(std::string(BRIMLET_SOURCE_DIR) + "/scripts/rig/screens");
+    std::string script = shell_quoted(program);
     for (const std::string& a : args) script += " " + shell_quoted(a);
     // The status file appears whole (written, then renamed) once the command is done.
     script += " >" + shell_quoted(log) + " 2>&1; echo $? >" + shell_quoted(status + ".tmp") + " && mv " +

@@ -1,0 +1,155 @@
+// What Brimlet.exe costs while nothing happens: 60 s of it running quietly (started at login,
+// no window shown) under the Wine rig, beside an idle program that only waits on its message loop.
+// CPU time, wake-ups (context switches of all its threads, read from the host's /proc through
+// Wine's Z: drive) and private memory. Run by scripts/bench.
+#include <windows.h>
+#include <psapi.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#ifndef BRIMLET_EXE
+#error "BRIMLET_EXE must name the Brimlet.exe of this build"
+#endif
+#ifndef IDLE_BASELINE_EXE
+#error "IDLE_BASELINE_EXE must name the idle baseline of this build"
+#endif
+
+namespace {
+
+constexpr int kSeconds = 60;
+
+std::wstring wide(const std::string& s) { return std::wstring(s.begin(), s.end()); }  // ASCII paths
+
+std::wstring windows_path(const std::string& unix_path) {
+    std::wstring out = L"Z:" + wide(unix_path);
+    for (wchar_t& c : out)
+        if (c == L'/') c = L'\\';
+    return out;
+}
+
+std::string read_text(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+struct Process {
+    PROCESS_INFORMATION info{};
+    std::string marker;
+    std::string host_pid;  // the Linux process under Wine
+};
+
+// The marker is an argument the program ignores; it finds the process among the host's.
+std::optional<Process> start(const std::string& exe, const std::string& arguments, const std::string& marker) {
+    Process p;
+    p.marker = marker;
+    std::wstring command = L"\"" + windows_path(exe) + L"\" " + wide(arguments) + L" " + wide(marker);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &p.info))
+        return std::nullopt;
+    for (int attempt = 0; attempt < 100 && p.host_pid.empty(); ++attempt) {
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(L"Z:\\proc", ec)) {
+            std::string name = entry.path().filename().string();
+            if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+            if (read_text(entry.path() / "cmdline").find(marker) != std::string::npos) p.host_pid = name;
+        }
+        if (p.host_pid.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    if (p.host_pid.empty()) return std::nullopt;
+    return p;
+}
+
+// Voluntary and involuntary context switches of every thread: each is the thread waking up.
+long long wake_ups(const Process& p) {
+    long long total = 0;
+    std::error_code ec;
+    for (const auto& task : std::filesystem::directory_iterator(L"Z:\\proc\\" + wide(p.host_pid) + L"\\task", ec)) {
+        std::istringstream status(read_text(task.path() / "status"));
+        std::string line;
+        while (std::getline(status, line))
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0 || line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
+                total += std::stoll(line.substr(line.find(':') + 1));
+    }
+    return total;
+}
+
+double cpu_ms(const Process& p) {
+    FILETIME created, exited, kernel, user;
+    if (!GetProcessTimes(p.info.hProcess, &created, &exited, &kernel, &user)) return -1;
+    auto ticks = [](FILETIME t) { return (static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime; };
+    return (ticks(kernel) + ticks(user)) / 10000.0;
+}
+
+// Private memory as Windows counts it (committed private pages), and as the host does.
+double private_mb(const Process& p) {
+    PROCESS_MEMORY_COUNTERS_EX counters{};
+    counters.cb = sizeof counters;
+    if (!GetProcessMemoryInfo(p.info.hProcess, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters), sizeof counters))
+        return -1;
+    return counters.PrivateUsage / (1024.0 * 1024.0);
+}
+
+double host_private_mb(const Process& p) {
+    std::istringstream rollup(read_text(std::filesystem::path(L"Z:\\proc\\" + wide(p.host_pid) + L"\\smaps_rollup")));
+    std::string line;
+    long long kb = 0;
+    while (std::getline(rollup, line))
+        if (line.rfind("Private_Clean:", 0) == 0 || line.rfind("Private_Dirty:", 0) == 0)
+            kb += std::stoll(line.substr(line.find(':') + 1));
+    return kb / 1024.0;
+}
+
+}  // namespace
+
+int main() {
+    std::string tag = std::to_string(GetCurrentProcessId());
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    std::wstring app_data = std::wstring(temp) + L"brimlet-idle-bench-" + wide(tag);
+    CreateDirectoryW(app_data.c_str(), nullptr);
+    SetEnvironmentVariableW(L"APPDATA", app_data.c_str());  // a layouts file of its own
+
+    auto brimlet = start(BRIMLET_EXE, "--login", "--idle-bench-" + tag);
+    auto baseline = start(IDLE_BASELINE_EXE, "", "--idle-bench-baseline-" + tag);
+    if (!brimlet || !baseline) {
+        std::fprintf(stderr, "idle: could not start both programs\n");
+        return 1;
+    }
+    // Past start-up (the layouts, the screens, the tray) before the quiet minute begins.
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    long long brimlet_wakes = wake_ups(*brimlet), baseline_wakes = wake_ups(*baseline);
+    double brimlet_cpu = cpu_ms(*brimlet), baseline_cpu = cpu_ms(*baseline);
+    std::this_thread::sleep_for(std::chrono::seconds(kSeconds));
+    brimlet_wakes = wake_ups(*brimlet) - brimlet_wakes;
+    baseline_wakes = wake_ups(*baseline) - baseline_wakes;
+    brimlet_cpu = cpu_ms(*brimlet) - brimlet_cpu;
+    baseline_cpu = cpu_ms(*baseline) - baseline_cpu;
+
+    std::printf("idle for %d s (Brimlet.exe --login, no page host; the update timer ticks once, at 8 s)\n", kSeconds);
+    std::printf("%-22s %12s %12s %18s %18s\n", "", "cpu (ms)", "wake-ups", "private (MB)", "host private (MB)");
+    std::printf("%-22s %12.1f %12lld %18.1f %18.1f\n", "Brimlet.exe", brimlet_cpu, brimlet_wakes, private_mb(*brimlet),
+                host_private_mb(*brimlet));
+    std::printf("%-22s %12.1f %12lld %18.1f %18.1f\n", "idle message loop", baseline_cpu, baseline_wakes,
+                private_mb(*baseline), host_private_mb(*baseline));
+    std::printf("wake-ups beyond the idle loop: %lld\n", brimlet_wakes - baseline_wakes);
+
+    for (Process* p : {&*brimlet, &*baseline}) {
+        TerminateProcess(p->info.hProcess, 0);
+        WaitForSingleObject(p->info.hProcess, 5000);
+        CloseHandle(p->info.hThread);
+        CloseHandle(p->info.hProcess);
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(app_data, ec);
+    return 0;
+}

@@ -1,0 +1,13 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace brimlet {
+
+// A command line split by the system's own rules (CommandLineToArgvW), as UTF-8.
+std::vector<std::string> split_command_line(const std::wstring& command_line);
+
+// This process's arguments, the program path first.
+std::vector<std::string> process_arguments();
+
+}  // namespace brimlet

@@ -1,0 +1,91 @@
+#include "app/event_loop_win32.h"
+
+namespace brimlet {
+namespace {
+
+constexpr wchar_t kEventWindowClass[] = L"BrimletEventLoop";
+constexpr UINT kWakeMessage = WM_APP + 1;
+
+// Quietly keeps the system's default when neither form is available (Wine refuses v2).
+void become_dpi_aware() {
+    if (SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2)) return;
+    SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE);
+}
+
+// The window shell's own registration of mouse and keyboard devices with arrival and removal
+// notices; nothing acts on them, and without input-sink they only come while in front.
+void register_raw_input(HWND window) {
+    RAWINPUTDEVICE devices[2] = {
+        {0x01, 0x02, RIDEV_DEVNOTIFY, window},  // generic desktop: mouse
+        {0x01, 0x06, RIDEV_DEVNOTIFY, window},  // generic desktop: keyboard
+    };
+    RegisterRawInputDevices(devices, 2, sizeof(RAWINPUTDEVICE));
+}
+
+}  // namespace
+
+std::unique_ptr<EventLoop> EventLoop::create(HINSTANCE instance) {
+    become_dpi_aware();
+    WNDCLASSEXW window_class{};
+    window_class.cbSize = sizeof window_class;
+    window_class.lpfnWndProc = window_proc;
+    window_class.hInstance = instance;
+    window_class.lpszClassName = kEventWindowClass;
+    if (!RegisterClassExW(&window_class) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return nullptr;
+    // Message-only: never shown, never enumerated, and not a target of broadcasts.
+    HWND window = CreateWindowExW(0, kEventWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance, nullptr);
+    if (!window) return nullptr;
+    std::unique_ptr<EventLoop> loop(new EventLoop(window));
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(loop.get()));
+    register_raw_input(window);
+    return loop;
+}
+
+EventLoop::EventLoop(HWND window)
+    : window_(window),
+      // A wake that cannot be posted (the window is gone at exit) needs no handling.
+      proxy_(std::make_shared<EventProxy>([window] { PostMessageW(window, kWakeMessage, 0, 0); })) {}
+
+EventLoop::~EventLoop() {
+    SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+    DestroyWindow(window_);
+}
+
+int EventLoop::run(std::function<bool(const LoopEvent&)> handle, std::function<void()> before_exit) {
+    handle_ = std::move(handle);
+    before_exit_ = std::move(before_exit);
+    handle_queued();  // whatever was posted before the loop ran
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    return 0;
+}
+
+// A handler that opens a modal loop (a message box, a menu) lets wake messages through to this
+// window; the events stay queued, and the outer call takes them once the handler returns.
+void EventLoop::handle_queued() {
+    if (handling_ || !handle_) return;
+    handling_ = true;
+    while (!quitting_) {
+        std::optional<LoopEvent> event = proxy_->take();
+        if (!event) break;
+        if (handle_(*event)) {
+            quitting_ = true;
+            if (before_exit_) before_exit_();
+            PostQuitMessage(0);
+        }
+    }
+    handling_ = false;
+}
+
+LRESULT CALLBACK EventLoop::window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == kWakeMessage) {
+        if (auto* loop = reinterpret_cast<EventLoop*>(GetWindowLongPtrW(window, GWLP_USERDATA))) loop->handle_queued();
+        return 0;
+    }
+    return DefWindowProcW(window, message, wparam, lparam);
+}
+
+}  // namespace brimlet

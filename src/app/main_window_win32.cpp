@@ -1,0 +1,116 @@
+#include "app/main_window_win32.h"
+
+namespace brimlet {
+namespace {
+
+constexpr wchar_t kMainWindowClass[] = L"BrimletMain";
+constexpr DWORD kStyle = WS_OVERLAPPEDWINDOW;
+constexpr DWORD kExStyle = 0;
+constexpr SIZE kInnerSize{1120, 760};  // logical pixels
+constexpr SIZE kMinInnerSize{900, 620};
+
+UINT window_dpi(HWND window) {
+    UINT dpi = GetDpiForWindow(window);
+    return dpi ? dpi : USER_DEFAULT_SCREEN_DPI;
+}
+
+// The outer size whose client area is `inner` logical pixels at `dpi`.
+SIZE outer_size(SIZE inner, UINT dpi) {
+    RECT rect{0, 0, MulDiv(inner.cx, static_cast<int>(dpi), USER_DEFAULT_SCREEN_DPI),
+              MulDiv(inner.cy, static_cast<int>(dpi), USER_DEFAULT_SCREEN_DPI)};
+    AdjustWindowRectExForDpi(&rect, kStyle, FALSE, kExStyle, dpi);
+    return {rect.right - rect.left, rect.bottom - rect.top};
+}
+
+// Centred on the work area of the screen the window is on, as a window that is shown for the
+// first time is expected to be.
+void size_and_centre(HWND window) {
+    SIZE outer = outer_size(kInnerSize, window_dpi(window));
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    int x = 0, y = 0;
+    if (GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), &monitor)) {
+        const RECT& work = monitor.rcWork;
+        x = work.left + (work.right - work.left - outer.cx) / 2;
+        y = work.top + (work.bottom - work.top - outer.cy) / 2;
+        if (x < work.left) x = work.left;
+        if (y < work.top) y = work.top;
+    }
+    SetWindowPos(window, nullptr, x, y, outer.cx, outer.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+}  // namespace
+
+std::unique_ptr<MainWindow> MainWindow::create(HINSTANCE instance, HICON icon, std::shared_ptr<EventProxy> proxy) {
+    WNDCLASSEXW window_class{};
+    window_class.cbSize = sizeof window_class;
+    window_class.lpfnWndProc = window_proc;
+    window_class.hInstance = instance;
+    window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    window_class.hIcon = icon;
+    window_class.hIconSm = icon;
+    window_class.lpszClassName = kMainWindowClass;
+    if (!RegisterClassExW(&window_class) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return nullptr;
+    HWND window = CreateWindowExW(kExStyle, kMainWindowClass, L"Brimlet", kStyle, CW_USEDEFAULT, CW_USEDEFAULT,
+                                  CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance, nullptr);
+    if (!window) return nullptr;
+    std::unique_ptr<MainWindow> main(new MainWindow(window, std::move(proxy)));
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(main.get()));
+    if (icon) {
+        SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+        SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+    }
+    size_and_centre(window);
+    return main;
+}
+
+MainWindow::~MainWindow() {
+    SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+    DestroyWindow(window_);
+}
+
+void MainWindow::show() {
+    if (!IsWindowVisible(window_)) ShowWindow(window_, SW_SHOW);
+    if (IsIconic(window_)) ShowWindow(window_, SW_RESTORE);
+    if (GetForegroundWindow() != window_) SetForegroundWindow(window_);
+}
+
+void MainWindow::hide() { ShowWindow(window_, SW_HIDE); }
+
+bool MainWindow::visible() const { return IsWindowVisible(window_); }
+
+bool MainWindow::active() const { return GetForegroundWindow() == window_; }
+
+LRESULT CALLBACK MainWindow::window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    auto* main = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (!main) return DefWindowProcW(window, message, wparam, lparam);
+    return main->handle(message, wparam, lparam);
+}
+
+LRESULT MainWindow::handle(UINT message, WPARAM wparam, LPARAM lparam) {
+    switch (message) {
+        case WM_CLOSE:
+            // Hidden by the loop's handler, never destroyed.
+            proxy_->post(WindowEvent::MainCloseRequested);
+            return 0;
+        case WM_ACTIVATE:
+            if (LOWORD(wparam) != WA_INACTIVE) proxy_->post(WindowEvent::MainFocused);
+            break;
+        case WM_GETMINMAXINFO: {
+            SIZE min = outer_size(kMinInnerSize, window_dpi(window_));
+            auto* info = reinterpret_cast<MINMAXINFO*>(lparam);
+            info->ptMinTrackSize = {min.cx, min.cy};
+            return 0;
+        }
+        case WM_DPICHANGED: {
+            const RECT* suggested = reinterpret_cast<const RECT*>(lparam);
+            SetWindowPos(window_, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                         suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+            return 0;
+        }
+    }
+    return DefWindowProcW(window_, message, wparam, lparam);
+}
+
+}  // namespace brimlet

@@ -1,0 +1,40 @@
+#include "app/single_instance_win32.h"
+
+#include <windows.h>
+
+#include <thread>
+
+#include "app/hand_over.h"
+#include "app/message_window_win32.h"
+#include "app/single_instance.h"
+
+namespace brimlet {
+
+bool take_instance_mutex_win32(bool wait) {
+    auto try_create = [] {
+        HANDLE mutex = CreateMutexW(nullptr, TRUE, L"Local\\Brimlet-SingleInstance");
+        if (mutex && GetLastError() != ERROR_ALREADY_EXISTS) return true;  // held until the process ends
+        if (mutex) CloseHandle(mutex);
+        return false;
+    };
+    auto pause = [](std::chrono::milliseconds ms) { std::this_thread::sleep_for(ms); };
+    return take_instance_mutex(wait, try_create, pause);
+}
+
+bool hand_over_to_running_instance(const std::string& text) {
+    HWND window = FindWindowW(kMessageWindowClass, nullptr);
+    if (!window) return false;
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    // So that the instance may bring its window to the front.
+    if (process) AllowSetForegroundWindow(process);
+    std::u16string units = encode_hand_over(text);
+    COPYDATASTRUCT data{};
+    data.dwData = 1;
+    data.cbData = static_cast<DWORD>(units.size() * sizeof(char16_t));
+    data.lpData = units.data();
+    SendMessageW(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
+    return true;
+}
+
+}  // namespace brimlet

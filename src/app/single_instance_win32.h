@@ -1,0 +1,15 @@
+#pragma once
+// The instance mutex and the hand-over to the instance that holds it.
+#include <string>
+
+namespace brimlet {
+
+// "Local\Brimlet-SingleInstance", created owned, kept for the process's life. See
+// take_instance_mutex for the retries.
+bool take_instance_mutex_win32(bool wait);
+
+// Sends `text` to the running instance's "BrimletMessages" window and waits until it has been
+// handled. False when there is no such window.
+bool hand_over_to_running_instance(const std::string& text);
+
+}  // namespace brimlet

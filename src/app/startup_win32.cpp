@@ -1,0 +1,106 @@
+// Start-up, step by step, in the order the program comes to life. Each step calls the part of
+// the program it names; the loop at the end runs for the rest of the process's life.
+#include <windows.h>
+
+#include "app/background_posts.h"
+#include "app/command_line.h"
+#include "app/command_line_win32.h"
+#include "app/dispatcher.h"
+#include "app/event_loop_win32.h"
+#include "app/glide_thread.h"
+#include "app/loop_handler.h"
+#include "app/main_window_win32.h"
+#include "app/message_window_win32.h"
+#include "app/png_icon_win32.h"
+#include "app/resources/resource_ids.h"
+#include "app/shortcuts_win32.h"
+#include "app/single_instance_win32.h"
+#include "app/startup.h"
+#include "app/win32_shell_win32.h"
+#include "engine/layout_store.h"
+#include "system/config.h"
+#include "system/environment.h"
+#include "system/registry_win32.h"
+#include "system/install_paths.h"
+#include "win/win32_api_impl.h"
+#include "win/win32_desktop.h"
+
+namespace brimlet {
+namespace {
+
+// Until a page host fills the main window, no page ever says "ready", so nothing is sent.
+class NoPageYet final : public PageView {
+public:
+    void run_script(const std::string&) override {}
+};
+
+}  // namespace
+
+int run_program() {
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+
+    // 1. The arguments, the program path included.
+    const StartupArguments arguments = read_startup_arguments(process_arguments());
+
+    // 2. Removal is looked for before anything else, wherever the executable lives.
+    if (arguments.uninstall) return 0;
+
+    // 4-5. One instance per user: a later start hands its request over and ends.
+    if (!take_instance_mutex_win32(arguments.wait_for_old_instance())) {
+        hand_over_to_running_instance(arguments.activation_url.value_or("show"));
+        return 0;
+    }
+
+    // 8. The event loop on this, the main thread; the process becomes DPI-aware here.
+    std::unique_ptr<EventLoop> loop = EventLoop::create(instance);
+    if (!loop) return 0;
+
+    // 9-10. The main window, hidden, with its icon (the system's default if the picture fails).
+    HICON window_icon = icon_from_png_resource(instance, BRIMLET_IDR_WINDOW_PNG, 256);
+    std::unique_ptr<MainWindow> main_window = MainWindow::create(instance, window_icon, loop->proxy());
+    if (!main_window) return 0;
+
+    // 13. Hand-overs, display changes and wake-ups arrive here; without it they do not arrive.
+    std::unique_ptr<MessageWindow> message_window = MessageWindow::create(instance, loop->proxy());
+
+    // 14-15. The three shortcuts; their presses come back through the proxy.
+    std::unique_ptr<Shortcuts> shortcuts = Shortcuts::register_shortcuts(instance, loop->proxy());
+
+    // 16. The layouts, and the screens connected now.
+    Win32ApiImpl win32;
+    Win32Desktop desktop(win32);
+    AppState state;
+    state.engine = load_store(default_layouts_path(environment_variable("APPDATA")), desktop);
+    state.install_paths = install_paths_from_environment();
+    Win32Registry registry;
+
+    // 17. The application state and the dispatcher over the program's ports.
+    Win32Shell shell(instance, *main_window, loop->proxy());
+    NoPageYet main_page;
+    ThreadGlideStarter glides(desktop, shell);
+    Dispatcher dispatcher(state, shell, main_page, desktop, glides, registry);
+
+    // 18. The tray icon with its menu.
+    dispatcher.rebuild_tray_menu();
+
+    // 19. The update check: first after 8 s, then every 12 hours.
+    start_repeating_timer(loop->proxy(), kTimerUpdateCheck, kUpdateCheckFirstDelay, kUpdateCheckPeriod);
+
+    // 20. A quiet start (at login, after an update) keeps the window hidden.
+    if (!arguments.quiet_start()) dispatcher.show_main_window();
+
+    // 21. Just updated: say so (the page or the toast shows it).
+    if (arguments.just_updated())
+        dispatcher.run_effects({Notify{"Brimlet updated to " + std::string(program_version()), NoticeKind::Applied}});
+
+    // 22. A "brimlet:" address brings the main window up.
+    if (arguments.activation_url) dispatcher.handle_activation_url(*arguments.activation_url);
+
+    // 23. Every event from now on, until the user quits.
+    // Quitting takes the tray icon out of the notification area; windows and threads go with
+    // the process.
+    return loop->run([&](const LoopEvent& event) { return handle_loop_event(dispatcher, event); },
+                     [&] { shell.remove_tray_icon(); });
+}
+
+}  // namespace brimlet

@@ -1,0 +1,150 @@
+#include "app/tray_icon_win32.h"
+
+#include <shellapi.h>
+
+#include "app/png_icon_win32.h"
+#include "app/resources/resource_ids.h"
+#include "win/utf16.h"
+
+namespace brimlet {
+namespace {
+
+constexpr wchar_t kTrayWindowClass[] = L"BrimletTray";
+constexpr UINT kTrayCallback = WM_APP + 3;
+constexpr UINT kIconId = 1;
+
+NOTIFYICONDATAW icon_data(HWND window) {
+    NOTIFYICONDATAW data{};
+    data.cbSize = sizeof data;
+    data.hWnd = window;
+    data.uID = kIconId;
+    return data;
+}
+
+// Command ids are positions in the menu model, from 1; 0 is "nothing chosen".
+HMENU make_popup(const TrayMenu& menu) {
+    HMENU popup = CreatePopupMenu();
+    if (!popup) return nullptr;
+    for (std::size_t i = 0; i < menu.size(); ++i) {
+        const TrayMenuItem& item = menu[i];
+        if (item.kind == TrayMenuItem::Kind::Separator) {
+            AppendMenuW(popup, MF_SEPARATOR, 0, nullptr);
+            continue;
+        }
+        UINT flags = MF_STRING | (item.enabled ? MF_ENABLED : MF_GRAYED);
+        if (item.kind == TrayMenuItem::Kind::Check) flags |= item.checked ? MF_CHECKED : MF_UNCHECKED;
+        AppendMenuW(popup, flags, i + 1, to_wide(system_menu_text(item.text)).c_str());
+    }
+    return popup;
+}
+
+}  // namespace
+
+std::unique_ptr<TrayIcon> TrayIcon::create(HINSTANCE instance, std::shared_ptr<EventProxy> proxy) {
+    WNDCLASSEXW window_class{};
+    window_class.cbSize = sizeof window_class;
+    window_class.lpfnWndProc = window_proc;
+    window_class.hInstance = instance;
+    window_class.lpszClassName = kTrayWindowClass;
+    if (!RegisterClassExW(&window_class) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return nullptr;
+    // A hidden top-level window rather than a message-only one: the menu needs a window that can
+    // be brought to the front, or it would not close when the user clicks elsewhere.
+    HWND window = CreateWindowExW(WS_EX_TOOLWINDOW, kTrayWindowClass, L"Brimlet", WS_POPUP, 0, 0, 0, 0, nullptr,
+                                  nullptr, instance, nullptr);
+    if (!window) return nullptr;
+    HICON picture = icon_from_png_resource(instance, BRIMLET_IDR_TRAY_PNG, 32);
+    std::unique_ptr<TrayIcon> tray(new TrayIcon(window, picture, std::move(proxy)));
+    tray->taskbar_created_ = RegisterWindowMessageW(L"TaskbarCreated");
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(tray.get()));
+    return tray;
+}
+
+TrayIcon::~TrayIcon() {
+    remove();
+    SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+    DestroyWindow(window_);
+    if (popup_) DestroyMenu(popup_);
+    if (retired_) DestroyMenu(retired_);
+    if (picture_) DestroyIcon(picture_);
+}
+
+void TrayIcon::set_menu(const TrayMenu& menu) {
+    menu_ = menu;
+    HMENU fresh = make_popup(menu_);
+    if (tracking_) {
+        // The open menu stays as it was until it closes; the next one is the fresh one.
+        if (retired_) DestroyMenu(retired_);
+        retired_ = popup_;
+    } else if (popup_) {
+        DestroyMenu(popup_);
+    }
+    popup_ = fresh;
+    if (!added_ && !removed_) added_ = add();
+}
+
+bool TrayIcon::add() {
+    NOTIFYICONDATAW data = icon_data(window_);
+    data.uFlags = NIF_MESSAGE | NIF_TIP | NIF_SHOWTIP | (picture_ ? NIF_ICON : 0);
+    data.uCallbackMessage = kTrayCallback;
+    data.hIcon = picture_;
+    wcscpy_s(data.szTip, L"Brimlet");
+    if (!Shell_NotifyIconW(NIM_ADD, &data)) return false;
+    // Version 4: the menu is asked for with WM_CONTEXTMENU, with the place to open it.
+    data.uVersion = NOTIFYICON_VERSION_4;
+    Shell_NotifyIconW(NIM_SETVERSION, &data);
+    return true;
+}
+
+void TrayIcon::remove() {
+    removed_ = true;
+    if (!added_) return;
+    NOTIFYICONDATAW data = icon_data(window_);
+    Shell_NotifyIconW(NIM_DELETE, &data);
+    added_ = false;
+}
+
+void TrayIcon::open_menu(POINT at) {
+    if (!popup_ || tracking_) return;
+    const TrayMenu shown = menu_;
+    HMENU popup = popup_;
+    // Without being in front, the menu would stay open after a click elsewhere.
+    SetForegroundWindow(window_);
+    tracking_ = true;
+    UINT chosen = TrackPopupMenuEx(popup, TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, at.x, at.y, window_, nullptr);
+    tracking_ = false;
+    PostMessageW(window_, WM_NULL, 0, 0);
+    if (retired_) {
+        DestroyMenu(retired_);
+        retired_ = nullptr;
+    }
+    if (chosen >= 1 && chosen <= shown.size()) proxy_->post(MenuChoice{shown[chosen - 1].id});
+}
+
+LRESULT CALLBACK TrayIcon::window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    auto* tray = reinterpret_cast<TrayIcon*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (!tray) return DefWindowProcW(window, message, wparam, lparam);
+    return tray->handle(message, wparam, lparam);
+}
+
+LRESULT TrayIcon::handle(UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == kTrayCallback) {
+        switch (LOWORD(lparam)) {
+            case WM_LBUTTONUP:
+                proxy_->post(TrayClick{});
+                break;
+            case WM_CONTEXTMENU:
+                // Version 4 puts where to open it, in screen coordinates, in wParam.
+                open_menu({static_cast<short>(LOWORD(wparam)), static_cast<short>(HIWORD(wparam))});
+                break;
+        }
+        return 0;
+    }
+    if (message == taskbar_created_ && taskbar_created_ != 0) {
+        added_ = false;
+        if (!removed_) added_ = add();
+        return 0;
+    }
+    return DefWindowProcW(window_, message, wparam, lparam);
+}
+
+}  // namespace brimlet

@@ -1,0 +1,50 @@
+#pragma once
+// The notification-area icon: its picture, the tooltip "Brimlet", the menu on a right click and
+// the left click forwarded. Menu choices and clicks come back through the proxy as events.
+#include <windows.h>
+
+#include <memory>
+
+#include "app/event_proxy.h"
+#include "app/tray_menu.h"
+
+namespace brimlet {
+
+class TrayIcon {
+public:
+    // The icon's hidden window; nothing when it cannot be made. The icon itself is added to the
+    // notification area by the first set_menu.
+    static std::unique_ptr<TrayIcon> create(HINSTANCE instance, std::shared_ptr<EventProxy> proxy);
+    ~TrayIcon();  // takes the icon out of the notification area
+    TrayIcon(const TrayIcon&) = delete;
+    TrayIcon& operator=(const TrayIcon&) = delete;
+
+    // Shows this menu from now on. Adds the icon while the notification area has refused it.
+    void set_menu(const TrayMenu& menu);
+    bool in_notification_area() const { return added_; }
+    // Quitting: the icon leaves the notification area at once.
+    void remove();
+
+private:
+    TrayIcon(HWND window, HICON picture, std::shared_ptr<EventProxy> proxy)
+        : window_(window), picture_(picture), proxy_(std::move(proxy)) {}
+    static LRESULT CALLBACK window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+    LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam);
+    bool add();
+    void open_menu(POINT at);
+
+    HWND window_ = nullptr;
+    HICON picture_ = nullptr;
+    std::shared_ptr<EventProxy> proxy_;
+    TrayMenu menu_;
+    HMENU popup_ = nullptr;
+    bool added_ = false;
+    bool removed_ = false;
+    bool tracking_ = false;
+    HMENU retired_ = nullptr;  // replaced while it was open; released once it closes
+    // Sent to every top-level window when the notification area starts again (Explorer
+    // restarted): the icon must then be added anew.
+    UINT taskbar_created_ = 0;
+};
+
+}  // namespace brimlet

@@ -1,0 +1,21 @@
+#include "app/win32_shell_win32.h"
+
+#include "app/background_posts.h"
+
+namespace brimlet {
+
+void Win32Shell::set_tray_menu(const TrayMenu& menu) {
+    if (!tray_) tray_ = TrayIcon::create(instance_, proxy_);
+    if (tray_) tray_->set_menu(menu);
+}
+
+void Win32Shell::remove_tray_icon() {
+    if (tray_) tray_->remove();
+}
+
+void Win32Shell::post_after(std::uint64_t delay_ms, AppEvent event) {
+    if (delay_ms == 0) proxy_->post(std::move(event));
+    else brimlet::post_after(proxy_, std::chrono::milliseconds(delay_ms), std::move(event));
+}
+
+}  // namespace brimlet

@@ -1,0 +1,36 @@
+#pragma once
+// The Shell the dispatcher drives in the real program: the main window, delayed posts through
+// the event loop's proxy and the tray icon.
+#include <memory>
+
+#include "app/event_proxy.h"
+#include "app/main_window_win32.h"
+#include "app/shell.h"
+#include "app/tray_icon_win32.h"
+
+namespace brimlet {
+
+class Win32Shell final : public Shell {
+public:
+    Win32Shell(HINSTANCE instance, MainWindow& main_window, std::shared_ptr<EventProxy> proxy)
+        : instance_(instance), main_window_(main_window), proxy_(std::move(proxy)) {}
+
+    void show_main_window() override { main_window_.show(); }
+    void hide_main_window() override { main_window_.hide(); }
+    bool main_window_visible() override { return main_window_.visible(); }
+    bool main_window_active() override { return main_window_.active(); }
+
+    // The tray icon is made with the first menu.
+    void set_tray_menu(const TrayMenu& menu) override;
+    // Quitting: the icon leaves the notification area.
+    void remove_tray_icon();
+    void post_after(std::uint64_t delay_ms, AppEvent event) override;
+
+private:
+    HINSTANCE instance_;
+    MainWindow& main_window_;
+    std::shared_ptr<EventProxy> proxy_;
+    std::unique_ptr<TrayIcon> tray_;
+};
+
+}  // namespace brimlet

@@ -1,0 +1,110 @@
+// What is built into Brimlet.exe: its version, and its pictures made into icons the way the
+// program makes them. (Wine does not answer WM_GETICON from another process, so the running
+// window cannot be asked.)
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "app/png_icon_win32.h"
+#include "app/resources/resource_ids.h"
+#include "fixture_process_win32.h"
+#include "system/build_version.h"
+#include "win/utf16.h"
+
+namespace brimlet {
+namespace {
+
+struct IconPixels {
+    int width = 0, height = 0, bits = 0;
+    std::vector<RGBQUAD> pixels;  // top-down
+    RGBQUAD at(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
+};
+
+IconPixels read_icon(HICON icon) {
+    IconPixels out;
+    ICONINFO info{};
+    if (!GetIconInfo(icon, &info)) return out;
+    BITMAP colour{};
+    GetObjectW(info.hbmColor, sizeof colour, &colour);
+    out.width = colour.bmWidth;
+    out.height = colour.bmHeight;
+    out.bits = colour.bmBitsPixel;
+    BITMAPINFO request{};
+    request.bmiHeader = {sizeof(BITMAPINFOHEADER), out.width, -out.height, 1, 32, BI_RGB};
+    out.pixels.resize(static_cast<std::size_t>(out.width * out.height));
+    HDC screen = GetDC(nullptr);
+    GetDIBits(screen, info.hbmColor, 0, out.height, out.pixels.data(), &request, DIB_RGB_COLORS);
+    ReleaseDC(nullptr, screen);
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    return out;
+}
+
+class ProgramResources : public ::testing::Test {
+protected:
+    void SetUp() override {
+        exe = LoadLibraryExW(windows_path(BRIMLET_EXE).c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+        ASSERT_TRUE(exe);
+    }
+    void TearDown() override {
+        if (exe) FreeLibrary(exe);
+    }
+    HMODULE exe = nullptr;
+};
+
+TEST_F(ProgramResources, TheWindowAndTrayPicturesBecomeIconsOfTheirSizeWithTheirTransparency) {
+    struct Case {
+        int id, side;
+    };
+    for (Case c : {Case{BRIMLET_IDR_WINDOW_PNG, 256}, Case{BRIMLET_IDR_TRAY_PNG, 32}}) {
+        SCOPED_TRACE(c.side);
+        HICON icon = icon_from_png_resource(exe, c.id, c.side);
+        ASSERT_TRUE(icon);
+        IconPixels p = read_icon(icon);
+        DestroyIcon(icon);
+        EXPECT_EQ(p.width, c.side);
+        EXPECT_EQ(p.height, c.side);
+        EXPECT_EQ(p.bits, 32);
+        ASSERT_EQ(p.pixels.size(), static_cast<std::size_t>(c.side * c.side));
+        // The rounded square's corner is clear; inside the large white window it is opaque white.
+        EXPECT_EQ(p.at(0, 0).rgbReserved, 0);
+        RGBQUAD inside = p.at(c.side * 35 / 100, c.side * 55 / 100);
+        EXPECT_EQ(inside.rgbReserved, 255);
+        EXPECT_EQ(inside.rgbRed, 255);
+        EXPECT_EQ(inside.rgbBlue, 255);
+        // The blue background between the windows, blue stored where Windows wants it.
+        RGBQUAD background = p.at(c.side / 10, c.side / 2);
+        EXPECT_EQ(background.rgbReserved, 255);
+        EXPECT_GT(background.rgbBlue, 200);
+        EXPECT_LT(background.rgbRed, 80);
+    }
+}
+
+TEST_F(ProgramResources, APictureOfAnotherSizeOrAMissingOneGivesNoIcon) {
+    EXPECT_FALSE(icon_from_png_resource(exe, BRIMLET_IDR_WINDOW_PNG, 32));
+    EXPECT_FALSE(icon_from_png_resource(exe, 999, 32));
+}
+
+TEST_F(ProgramResources, TheVersionResourceNamesBrimletAndTheBuildsVersion) {
+    std::wstring path = windows_path(BRIMLET_EXE);
+    DWORD size = GetFileVersionInfoSizeW(path.c_str(), nullptr);
+    ASSERT_GT(size, 0u);
+    std::vector<std::byte> block(size);
+    ASSERT_TRUE(GetFileVersionInfoW(path.c_str(), 0, size, block.data()));
+    auto text = [&](const wchar_t* name) {
+        wchar_t* value = nullptr;
+        UINT length = 0;
+        std::wstring key = std::wstring(L"\\StringFileInfo\\040904B0\\") + name;
+        if (!VerQueryValueW(block.data(), key.c_str(), reinterpret_cast<void**>(&value), &length) || !value) return std::string();
+        return from_wide(std::wstring_view(value, length ? length - 1 : 0));
+    };
+    EXPECT_EQ(text(L"FileDescription"), "Brimlet");
+    EXPECT_EQ(text(L"OriginalFilename"), "Brimlet.exe");
+    EXPECT_EQ(text(L"ProductVersion"), BRIMLET_VERSION_TEXT);
+}
+
+}  // namespace
+}  // namespace brimlet

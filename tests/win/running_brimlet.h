@@ -1,0 +1,50 @@
+#pragma once
+// The real Brimlet.exe of this build, started by a Windows test with a layouts folder of the
+// test's own, and what a test sees of it from outside: its windows and its exit.
+#include <windows.h>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace brimlet::testing {
+
+class RunningBrimlet {
+public:
+    // Starts it with these arguments (after the program path) and APPDATA set to `app_data`.
+    static std::unique_ptr<RunningBrimlet> start(const std::vector<std::string>& arguments, const std::string& app_data);
+    ~RunningBrimlet();  // ends it if it still runs
+    RunningBrimlet(const RunningBrimlet&) = delete;
+    RunningBrimlet& operator=(const RunningBrimlet&) = delete;
+
+    DWORD pid() const { return info_.dwProcessId; }
+    // Its top-level window of this class, waiting up to `limit` for it to appear.
+    HWND window_of_class(const wchar_t* window_class, std::chrono::milliseconds limit) const;
+    // Up and running: its message window exists.
+    HWND wait_until_running(std::chrono::milliseconds limit = std::chrono::seconds(10)) const;
+    HWND main_window() const;
+    // The exit code once it has ended within `limit`; nothing while it still runs. Pumps this
+    // thread's messages meanwhile, so a window of the test's own can answer it.
+    std::optional<DWORD> wait_for_exit(std::chrono::milliseconds limit) const;
+
+private:
+    explicit RunningBrimlet(PROCESS_INFORMATION info) : info_(info) {}
+    PROCESS_INFORMATION info_{};
+};
+
+// Handles this thread's messages until `done` is true or `limit` has passed; returns `done()`.
+template <class Done>
+bool pump_until(Done done, std::chrono::milliseconds limit) {
+    auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+    }
+    return true;
+}
+
+}  // namespace brimlet::testing
