@@ -23,7 +23,7 @@ public:
     void hide_main_window() override {}
     bool main_window_visible() override { return false; }
     bool main_window_active() override { return false; }
-    void rebuild_tray_menu() override {}
+    void set_tray_menu(const TrayMenu&) override {}
     void post_after(std::uint64_t delay_ms, AppEvent event) override {
         std::lock_guard lock(mutex_);
         queue_.push_back({Clock::now() + std::chrono::milliseconds(delay_ms), std::move(event)});
