@@ -23,6 +23,9 @@ std::shared_ptr<void> open_fixture_windows(const std::vector<std::vector<std::st
 // resource read per executable. Returns how many windows it kept, so the work cannot be dropped.
 std::size_t baseline_current_windows();
 
+// The screens as list_screens must read them (the first step of the baseline above).
+std::size_t baseline_screens();
+
 // The floor of enumeration alone, far below what a listing must do: enumerates the top-level
 // windows and, for each window in `listed` (known in advance, so choosing them costs no system
 // call), reads its title, rectangle and process, opening each process once.

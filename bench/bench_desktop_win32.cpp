@@ -105,6 +105,8 @@ std::shared_ptr<void> open_fixture_windows(const std::vector<std::vector<std::st
     return fixtures;
 }
 
+std::size_t baseline_screens() { return read_screens(); }
+
 std::size_t baseline_current_windows() {
     std::size_t kept = read_screens();
     std::vector<HWND> handles;

@@ -74,8 +74,7 @@ void run_glide(const GlidePlan& plan, Desktop& desktop, GlideClock& clock, const
         // piles up.
         double due = std::floor(t / (1.0 / kFramesPerS)) + 1;
         frame = std::isnan(due) ? frame + 1 : std::max<std::uint64_t>(std::uint64_t(due), frame + 1);
-        Clock::time_point next = frame_time(start, frame);
-        if (next > clock.now()) clock.sleep_until(next);
+        clock.sleep_until(frame_time(start, frame));  // at once when that moment has passed
         current = generation_is(plan.generation);
     }
     if (!generation_is(plan.generation)) return;  // a newer apply or an undo has the windows now

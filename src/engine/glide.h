@@ -37,6 +37,7 @@ class GlideClock {
 public:
     virtual ~GlideClock() = default;
     virtual std::chrono::steady_clock::time_point now() = 0;
+    // Returns at once when `when` has passed.
     virtual void sleep_until(std::chrono::steady_clock::time_point when) = 0;
 };
 

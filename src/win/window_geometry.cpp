@@ -53,7 +53,8 @@ namespace {
 void set_bounds_with_flags(Win32Api& api, WindowHandle hwnd, const PixelRect& target, std::uint32_t flags) {
     auto outer = api.window_rect(hwnd);
     if (!outer) return;  // the window is gone
-    PixelRect visible = visible_bounds(api, hwnd);
+    // The visible bounds, with the rectangle just read standing in where there are no frame bounds.
+    PixelRect visible = api.extended_frame_bounds(hwnd).value_or(*outer);
     api.set_window_pos(hwnd, target.x + (outer->x - visible.x), target.y + (outer->y - visible.y),
                        target.w + (outer->w - visible.w), target.h + (outer->h - visible.h), flags);
 }

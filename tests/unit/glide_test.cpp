@@ -154,16 +154,16 @@ TEST_F(RunGlide, GathersHoldsAndFliesOutAtSixtyFramesASecondThenPostsItsFollowUp
 TEST_F(RunGlide, ALateFrameDrawsTheCurrentTimeAndDelayNeverPilesUp) {
     GlidePlan plan = plan_for({to({960, 0, 960, 1080}, {0, 0, 400, 300})});
     clock.on_sleep = [&](int n) {
-        if (n == 10) clock.late_by(0.1);  // the tenth sleep wakes 100 ms late
+        if (n == 10) clock.late_by(0.105);  // the tenth sleep wakes 105 ms late
     };
     run(plan);
-    // After waking at 10/60 + 0.1 s the next frame is the next sixtieth after that moment.
+    // After waking at 10/60 + 0.105 s the next frame is the next sixtieth after that moment.
     ASSERT_GT(clock.sleeps.size(), 11u);
     EXPECT_NEAR(clock.sleeps[9], 10.0 / 60, 1e-6);
     EXPECT_NEAR(clock.sleeps[10], 17.0 / 60, 1e-6);
     EXPECT_NEAR(clock.sleeps[11], 18.0 / 60, 1e-6);
     // The frame drawn late is where the window belongs at that moment.
-    double t = 10.0 / 60 + 0.1;
+    double t = 10.0 / 60 + 0.105;
     PixelRect expected = lerp_rect(plan.moves[0].from, plan.gather[0], ease(t / 0.5));
     EXPECT_NE(std::find(desktop.requests.begin(), desktop.requests.end(), std::make_pair(WindowHandle{1}, expected)),
               desktop.requests.end());
