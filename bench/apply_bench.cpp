@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bench_desktop.h"
+#include "bench_timing.h"
 #include "engine/apply_layout.h"
 #include "engine/apply_passes.h"
 #include "engine/screen_sets.h"
@@ -26,19 +27,6 @@ namespace {
 constexpr int kWindows = 20;
 constexpr int kProcesses = 4;
 constexpr int kRounds = 40;
-
-using Clock = std::chrono::steady_clock;
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
-
-template <class F> double time_us(F&& f) {
-    auto start = Clock::now();
-    f();
-    return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
-}
 
 std::string rect_text(int x, int y, int w, int h) {
     return std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(w) + "," + std::to_string(h);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bench_desktop.h"
+#include "bench_timing.h"
 #include "win/app_display_name.h"
 #include "win/screens.h"
 #include "win/win32_api_impl.h"
@@ -20,19 +21,6 @@ namespace brimlet::bench {
 namespace {
 
 constexpr int kProcesses = 4;
-
-using Clock = std::chrono::steady_clock;
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
-
-template <class F> double time_us(F&& f) {
-    auto start = Clock::now();
-    f();
-    return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
-}
 
 // `count` normal windows, dealt out over the processes, staggered across the primary screen.
 std::vector<std::vector<std::string>> window_specs(int count) {

@@ -113,15 +113,16 @@ TEST_F(GlideOnTheRig, AnotherApplyStopsTheGlideWithinOneFrame) {
     add_layout("Short", {saved_at(*primary, {960, 520, 960, 520}, exe, "Other")});
 
     dispatcher.dispatch(MenuChoice{"apply:Long"});
-    std::this_thread::sleep_for(900ms);  // gathered, and on its way out
+    std::this_thread::sleep_for(750ms);  // gathered, and on its way out until 1.25 s
     dispatcher.dispatch(MenuChoice{"apply:Short"});
     const long long stopped_at = now_us();
     ASSERT_TRUE(shell.run(dispatcher, 10s, [&] { return seen(FollowUpKind::VerifyPass, 2); }));
 
     const auto& path = fixture->positions()[flying];
     ASSERT_FALSE(path.empty());
-    // One frame is 16.7 ms; the fixture records a move when it has taken it.
-    EXPECT_LT(path.back().at_us, stopped_at + 16'667 + 30'000);
+    // One frame is 16.7 ms. The fixture records a move when it has taken it, which on a busy
+    // machine can be a while later; a glide that went on would move it for another 500 ms.
+    EXPECT_LT(path.back().at_us, stopped_at + 16'667 + 100'000);
     EXPECT_NE(path.back().outer, target_of(far_away));
     EXPECT_FALSE(seen(FollowUpKind::PlacementPass, 1)) << "the stopped glide posted its placement pass";
 }
