@@ -75,13 +75,17 @@ test('a kind other than the four draws the green tick; the four draw their own c
   const host = await openToast();
   const colours = { ok: 'rgb(40, 167, 69)', warn: 'rgb(242, 154, 18)', undo: 'rgb(142, 142, 147)', info: 'rgb(0, 113, 227)',
     party: 'rgb(40, 167, 69)', '': 'rgb(40, 167, 69)' };
+  const symbols = {};
   for (const [kind, colour] of Object.entries(colours)) {
     await host.show(plain('x', { kind }));
     const tile = await host.page.evaluate(() => ({ colour: getComputedStyle(document.querySelector('.tile')).backgroundColor,
-      kind: document.querySelector('.card').dataset.kind }));
+      symbol: document.querySelector('.tile svg').innerHTML }));
     assert.equal(tile.colour, colour, kind);
-    if (!['ok', 'warn', 'undo', 'info'].includes(kind)) assert.equal(tile.kind, 'ok');
+    symbols[kind] = tile.symbol;
   }
+  assert.equal(new Set([symbols.ok, symbols.warn, symbols.undo, symbols.info]).size, 4, 'four different symbols');
+  assert.equal(symbols.party, symbols.ok, 'the tick');
+  assert.equal(symbols[''], symbols.ok);
   await host.close();
 });
 
