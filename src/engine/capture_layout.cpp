@@ -68,9 +68,10 @@ CaptureResult capture_layout(Engine& engine, Desktop& desktop, const std::string
     bool auto_apply = old ? auto_applies(*old) : !key_had_auto;
     if (auto_apply) set_auto_apply(engine, trimmed, true);
     engine.last_applied = trimmed;
-    save_store(engine, result.effects);
+    bool written = save_store(engine, result.effects);
 
-    if (!quiet) {
+    // When the file could not be written, the save's warning is the news, not "Saved".
+    if (!quiet && written) {
         std::string note = "Saved \u201C" + trimmed + "\u201D \u00B7 " + std::to_string(count) + " windows";
         if (auto_apply) note += "\nAuto-applies when these screens connect";
         result.effects.push_back(Notify{note, NoticeKind::Applied});

@@ -21,6 +21,9 @@ struct Engine {
     // The file on disk could not be loaded; it is set aside before the first save so that the
     // user's data is never overwritten by an empty store.
     bool set_aside_before_save = false;
+    // The last save failed and the user was told; the next failure is not told again until a
+    // save has succeeded.
+    bool save_failure_told = false;
 
     // Applying. Every apply and every undo advances apply_seq; follow-ups carrying an older
     // number are dropped.

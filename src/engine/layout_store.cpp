@@ -12,23 +12,43 @@
 namespace brimlet {
 namespace {
 
+constexpr char kSaveFailed[] = "Your layouts couldn\u2019t be saved\n";
+
 std::string temp_path_for(const std::string& file_path) {
     auto p = utf8_path(file_path);
     p.replace_extension(".json.tmp");
     return path_utf8(p);
 }
 
-// Moves a file that failed to load out of the way, under a name that keeps it. A collision (two
-// set-asides in one second) tries the next number.
-void set_aside(const std::string& file_path) {
+// Moves a file that failed to load out of the way, under a name that keeps it. A name already
+// taken (two set-asides in one second) gives way to the next number.
+FileResult set_aside(const std::string& file_path) {
     std::time_t now = std::time(nullptr);
     char stamp[32] = "";
     if (const std::tm* utc = std::gmtime(&now)) std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", utc);
+    FileResult result;
     for (int n = 0; n < 100; ++n) {
         std::string target = file_path + ".unreadable-" + stamp + (n ? "-" + std::to_string(n) : "");
-        if (rename_without_replacing(file_path, target)) return;
-        if (!path_exists(file_path)) return;
+        result = rename_without_replacing(file_path, target);
+        if (result.ok || !result.target_exists) return result;
     }
+    return result;
+}
+
+// The reason the file was not written, or nothing when it was.
+std::optional<std::string> write_store(Engine& engine) {
+    if (engine.set_aside_before_save) {
+        FileResult moved = set_aside(engine.file_path);
+        // While the old file cannot be moved away, keep it rather than write over it.
+        if (!moved.ok && path_exists(engine.file_path)) {
+            return "It could not be read, and moving it aside failed: " + moved.reason;
+        }
+        engine.set_aside_before_save = false;
+    }
+    FileResult written = replace_file_durably(engine.file_path, temp_path_for(engine.file_path),
+                                              serialise_store(engine.store));
+    if (!written.ok) return written.reason;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -55,17 +75,14 @@ Engine load_store(const std::string& file_path, Desktop& desktop) {
     return engine;
 }
 
-void save_store(Engine& engine, Effects& effects) {
-    if (engine.set_aside_before_save) {
-        set_aside(engine.file_path);
-        engine.set_aside_before_save = path_exists(engine.file_path);
+bool save_store(Engine& engine, Effects& effects) {
+    std::optional<std::string> failure = write_store(engine);
+    if (failure && !engine.save_failure_told) {
+        effects.push_back(Notify{kSaveFailed + engine.file_path + "\n" + *failure, NoticeKind::Warn});
     }
-    // While the old file could not be moved away, keep it rather than write over it.
-    if (!engine.set_aside_before_save) {
-        replace_file_durably(engine.file_path, temp_path_for(engine.file_path),
-                             serialise_store(engine.store));
-    }
+    engine.save_failure_told = failure.has_value();
     effects.push_back(Refresh{});
+    return !failure;
 }
 
 }  // namespace brimlet

@@ -18,6 +18,9 @@ std::string default_layouts_path(const std::optional<std::string>& app_data);
 Engine load_store(const std::string& file_path, Desktop& desktop);
 
 // Rewrites the whole file through "layouts.json.tmp" and appends Refresh, whatever happened.
-void save_store(Engine& engine, Effects& effects);
+// A failure leaves the old file as it was and appends, before the Refresh, one "warn" notice
+// naming the file and the system's reason (not again while saves keep failing). True when the
+// file was written.
+bool save_store(Engine& engine, Effects& effects);
 
 }  // namespace brimlet

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 namespace brimlet {
 namespace {
@@ -22,20 +23,79 @@ std::size_t start_before(std::string_view s, std::size_t end) {
     return i;
 }
 
+// A decoded length of 1 for a byte above ASCII means the decoder replaced it.
+bool is_replaced_byte(std::string_view s, std::size_t i, std::size_t len) {
+    return len == 1 && static_cast<std::uint8_t>(s[i]) >= 0x80;
+}
+
 }  // namespace
 
 std::size_t decode_utf8_at(std::string_view s, std::size_t i, char32_t& out) {
-    auto b = static_cast<std::uint8_t>(s[i]);
-    std::size_t len = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
-    if (len == 0 || i + len > s.size()) { out = 0xFFFD; return 1; }
-    char32_t c = len == 1 ? b : b & (0x7F >> len);
+    out = 0xFFFD;
+    if (i >= s.size()) return 1;
+    auto byte = [&](std::size_t k) { return static_cast<std::uint8_t>(s[i + k]); };
+    std::uint8_t lead = byte(0);
+    if (lead < 0x80) {
+        out = lead;
+        return 1;
+    }
+    // The well-formed sequences: the second byte's range excludes overlong forms, surrogates and
+    // values above U+10FFFF; later bytes are plain continuation bytes.
+    std::size_t len;
+    std::uint8_t second_lo = 0x80, second_hi = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) len = 2;
+    else if (lead >= 0xE0 && lead <= 0xEF) {
+        len = 3;
+        if (lead == 0xE0) second_lo = 0xA0;
+        if (lead == 0xED) second_hi = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        len = 4;
+        if (lead == 0xF0) second_lo = 0x90;
+        if (lead == 0xF4) second_hi = 0x8F;
+    } else {
+        return 1;  // a continuation byte, C0, C1 or F5-FF
+    }
+    if (s.size() - i < len) return 1;
+    if (byte(1) < second_lo || byte(1) > second_hi) return 1;
+    char32_t c = lead & (0x7F >> len);
     for (std::size_t k = 1; k < len; ++k) {
-        auto cont = static_cast<std::uint8_t>(s[i + k]);
-        if ((cont & 0xC0) != 0x80) { out = 0xFFFD; return 1; }
-        c = (c << 6) | (cont & 0x3F);
+        if ((byte(k) & 0xC0) != 0x80) return 1;
+        c = (c << 6) | (byte(k) & 0x3F);
     }
     out = c;
     return len;
+}
+
+bool is_valid_utf8(std::string_view s) {
+    for (std::size_t i = 0; i < s.size();) {
+        // Runs of ASCII eight bytes at a time: whole files are checked on every load.
+        std::uint64_t chunk;
+        while (s.size() - i >= sizeof chunk) {
+            std::memcpy(&chunk, s.data() + i, sizeof chunk);
+            if (chunk & 0x8080808080808080ull) break;
+            i += sizeof chunk;
+        }
+        if (i == s.size()) break;
+        char32_t c;
+        std::size_t len = decode_utf8_at(s, i, c);
+        if (is_replaced_byte(s, i, len)) return false;
+        i += len;
+    }
+    return true;
+}
+
+std::string to_valid_utf8(std::string_view s) {
+    if (is_valid_utf8(s)) return std::string(s);
+    std::string out;
+    out.reserve(s.size() + 8);
+    for (std::size_t i = 0; i < s.size();) {
+        char32_t c;
+        std::size_t len = decode_utf8_at(s, i, c);
+        if (is_replaced_byte(s, i, len)) out += "\xEF\xBF\xBD";
+        else out.append(s.substr(i, len));
+        i += len;
+    }
+    return out;
 }
 
 bool ascii_iequals(std::string_view a, std::string_view b) {

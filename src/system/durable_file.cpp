@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "system/utf8_path.h"
@@ -12,7 +11,11 @@ namespace brimlet {
 std::optional<std::string> read_whole_file(const std::string& path) {
     std::ifstream in(utf8_path(path), std::ios::binary);
     if (!in) return std::nullopt;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // istream::read turns a failing read (a folder opened as a file) into badbit; reading through
+    // istreambuf_iterator would throw instead.
+    std::string bytes;
+    char chunk[64 * 1024];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) bytes.append(chunk, static_cast<std::size_t>(in.gcount()));
     if (in.bad()) return std::nullopt;
     return bytes;
 }

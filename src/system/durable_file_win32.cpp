@@ -3,31 +3,50 @@
 #include <windows.h>
 
 #include "system/utf8_path.h"
+#include "win/utf16.h"
 
 namespace brimlet {
 namespace {
 
 std::wstring wide(const std::string& s) { return utf8_path(s).wstring(); }
 
-}  // namespace
-
-bool replace_file_durably(const std::string& path, const std::string& temp_path,
-                          const std::string& bytes) {
-    HANDLE file = CreateFileW(wide(temp_path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    DWORD written = 0;
-    bool ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-              written == bytes.size();
-    ok = ok && FlushFileBuffers(file);
-    CloseHandle(file);
-    if (!ok) return false;
-    return MoveFileExW(wide(temp_path).c_str(), wide(path).c_str(),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+// The system's message for an error code, without its closing line break.
+FileResult failure(DWORD error) {
+    wchar_t* text = nullptr;
+    DWORD length = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                      FORMAT_MESSAGE_IGNORE_INSERTS,
+                                  nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::string reason = length ? from_wide(std::wstring_view(text, length)) : "";
+    if (text) LocalFree(text);
+    while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' || reason.back() == ' ')) reason.pop_back();
+    if (reason.empty()) reason = "Error " + std::to_string(error);
+    return {false, error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS, reason};
 }
 
-bool rename_without_replacing(const std::string& from, const std::string& to) {
-    return MoveFileExW(wide(from).c_str(), wide(to).c_str(), MOVEFILE_WRITE_THROUGH) != 0;
+}  // namespace
+
+FileResult replace_file_durably(const std::string& path, const std::string& temp_path,
+                                const std::string& bytes) {
+    const std::wstring temp = wide(temp_path);
+    HANDLE file = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return failure(GetLastError());
+    DWORD written = 0;
+    bool ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+              written == bytes.size() && FlushFileBuffers(file);
+    DWORD error = ok ? ERROR_SUCCESS : GetLastError();
+    CloseHandle(file);
+    if (ok && MoveFileExW(temp.c_str(), wide(path).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        return FileResult::success();
+    }
+    if (ok) error = GetLastError();
+    DeleteFileW(temp.c_str());
+    return failure(error == ERROR_SUCCESS ? ERROR_WRITE_FAULT : error);
+}
+
+FileResult rename_without_replacing(const std::string& from, const std::string& to) {
+    if (MoveFileExW(wide(from).c_str(), wide(to).c_str(), MOVEFILE_WRITE_THROUGH)) return FileResult::success();
+    return failure(GetLastError());
 }
 
 }  // namespace brimlet

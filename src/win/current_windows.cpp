@@ -1,6 +1,7 @@
 // current_windows: the listed windows shaped as layout records against the current screens.
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 #include "win/app_display_name.h"
 #include "win/screens.h"
@@ -28,10 +29,19 @@ const Screen& screen_of(const PixelRect& bounds, const std::vector<Screen>& scre
 // Four decimals, halves away from zero.
 double round4(double v) { return std::round(v * 10000.0) / 10000.0; }
 
+// Offset and extent along one axis of the work area. An axis with no length (a screen that
+// reports an empty work area) cannot measure the window: it is stored as filling that axis,
+// which keeps the unit finite and inside 0..1.
+std::pair<double, double> along(std::int32_t start, std::int32_t length, std::int32_t area_start, std::int32_t area_length) {
+    if (area_length <= 0) return {0.0, 1.0};
+    double a = area_length;
+    return {round4((double(start) - area_start) / a), round4(length / a)};
+}
+
 Unit unit_in(const PixelRect& bounds, const PixelRect& work) {
-    double w = work.w, h = work.h;
-    return {round4((double(bounds.x) - work.x) / w), round4((double(bounds.y) - work.y) / h),
-            round4(bounds.w / w), round4(bounds.h / h)};
+    auto [x, w] = along(bounds.x, bounds.w, work.x, work.w);
+    auto [y, h] = along(bounds.y, bounds.h, work.y, work.h);
+    return {x, y, w, h};
 }
 
 }  // namespace

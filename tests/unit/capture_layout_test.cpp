@@ -160,6 +160,17 @@ TEST_F(CaptureLayout, QuietCaptureSavesAndRefreshesWithoutANote) {
     EXPECT_EQ(saved_file().layouts.at("Welcome").windows.size(), 3u);
 }
 
+// A capture whose file cannot be written is kept in memory, but does not claim to be saved.
+TEST_F(CaptureLayout, ACaptureTheFileCannotTakeGivesTheSaveWarningInsteadOfTheNote) {
+    engine.file_path = dir.file("missing-folder/layouts.json");
+    CaptureResult result = capture("Desk");
+    EXPECT_TRUE(result.saved);
+    EXPECT_TRUE(engine.store.layouts.contains("Desk"));
+    ASSERT_EQ(result.effects.size(), 2u);
+    EXPECT_EQ(std::get<Notify>(result.effects[0]).kind, NoticeKind::Warn);
+    EXPECT_EQ(result.effects[1], Effect{Refresh{}});
+}
+
 TEST_F(CaptureLayout, SaysWindowsForASingleWindow) {
     desktop.current.resize(1);
     CaptureResult result = capture("One");

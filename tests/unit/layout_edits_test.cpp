@@ -5,7 +5,6 @@
 #include <functional>
 
 #include "engine/layout_json.h"
-#include "engine/text_rules.h"
 #include "support/temp_dir.h"
 
 namespace brimlet {
@@ -155,25 +154,6 @@ TEST_F(LayoutEdits, OpenIfClosedIsSwitchedForEveryWindowOfTheAppIgnoringAsciiCas
     EXPECT_EQ(layout("home").windows[2].launch, true);
     EXPECT_EQ(effects, (Effects{Refresh{}, Refresh{}}));
     EXPECT_EQ(saved_file(), engine.store);
-}
-
-TEST(TextRules, AsciiCaseIsIgnoredOnlyForAsciiLetters) {
-    EXPECT_TRUE(ascii_iequals("C:\\Program Files\\App\\app.exe", "c:\\program files\\app\\APP.EXE"));
-    EXPECT_FALSE(ascii_iequals("\u00C9", "\u00E9"));
-    EXPECT_FALSE(ascii_iequals("ab", "abc"));
-}
-
-TEST(TextRules, TrimmingRemovesUnicodeWhiteSpaceOnly) {
-    struct Case { std::string in, out; };
-    const Case cases[] = {
-        {" \t\n name \r", "name"},
-        {"\u3000\u2003name\u00A0\u202F", "name"},
-        {"in \u2009 side", "in \u2009 side"},
-        {"\u200Bname", "\u200Bname"},  // zero width space is not white space
-        {"   ", ""},
-        {"\xE3\x80", "\xE3\x80"},  // a truncated sequence is not white space
-    };
-    for (const Case& c : cases) EXPECT_EQ(trim_unicode_space(c.in), c.out) << c.in;
 }
 
 }  // namespace

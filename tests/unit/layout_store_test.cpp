@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <filesystem>
+#include <functional>
 
 #include "engine/layout_json.h"
 #include "engine/layout_store.h"
 #include "support/fake_desktop.h"
+#include "support/small_stack.h"
 #include "support/temp_dir.h"
 
 namespace brimlet {
@@ -95,15 +98,152 @@ TEST(LayoutStore, AFileThatFailsToLoadIsSetAsideBeforeTheFirstSave) {
     EXPECT_EQ(effects, (Effects{Refresh{}, Refresh{}}));
 }
 
-TEST(LayoutStore, AFailedWriteStillRefreshesAndKeepsTheChangeInMemory) {
+const std::string kSaveFailed = "Your layouts couldn\u2019t be saved\n";
+
+// The set-aside names of this second and the next, so that a test crossing a second still finds
+// every one taken.
+std::vector<std::string> set_aside_names(const std::string& path, int count) {
+    std::vector<std::string> names;
+    for (std::time_t t : {std::time(nullptr), std::time(nullptr) + 1}) {
+        char stamp[32];
+        std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::gmtime(&t));
+        for (int n = 0; n < count; ++n) names.push_back(path + ".unreadable-" + stamp + (n ? "-" + std::to_string(n) : ""));
+    }
+    return names;
+}
+
+// Each way a save can fail: the user is told once, with the file and the system's reason; the
+// old file keeps its bytes, nothing is left behind, and the change stays in memory.
+TEST(LayoutStore, EachKindOfSaveFailureWarnsOnceAndLeavesTheOldFile) {
+    struct Case {
+        const char* what;
+        std::function<void(const TempDir&)> break_it;
+        const char* reason_starts;  // our own words before the system's, if any
+    };
+    const Case cases[] = {
+        {"the temporary file cannot be written",
+         [](const TempDir& dir) {
+             write_file(dir.file("layouts.json"), kOneLayout);
+             std::filesystem::create_directory(dir.file("layouts.json.tmp"));
+         },
+         ""},
+        {"the rename over the file fails",
+         [](const TempDir& dir) {
+             std::filesystem::create_directory(dir.file("layouts.json"));
+             write_file(dir.file("layouts.json/inside"), kOneLayout);
+         },
+         ""},
+        {"an unreadable file cannot be set aside",
+         [](const TempDir& dir) {
+             write_file(dir.file("layouts.json"), "{not json");
+             for (auto& name : set_aside_names(dir.file("layouts.json"), 100)) write_file(name, "taken");
+         },
+         "It could not be read, and moving it aside failed: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        std::string path = dir.file("layouts.json");
+        c.break_it(dir);
+        auto before = files_in(dir.path());
+        std::string old_bytes = std::filesystem::is_regular_file(path) ? read_file(path) : read_file(path + "/inside");
+
+        Engine engine = load_store(path);
+        engine.store.layouts["kept"] = Layout{};
+        Effects effects;
+        EXPECT_FALSE(save_store(engine, effects));
+
+        ASSERT_EQ(effects.size(), 2u);
+        const Notify* warn = std::get_if<Notify>(&effects[0]);
+        ASSERT_TRUE(warn);
+        EXPECT_EQ(warn->kind, NoticeKind::Warn);
+        const std::string head = kSaveFailed + path + "\n" + c.reason_starts;
+        EXPECT_EQ(warn->text.substr(0, head.size()), head);
+        EXPECT_GT(warn->text.size(), head.size()) << "the system's reason follows";
+        EXPECT_EQ(warn->text.find('\n', head.size()), std::string::npos);
+        EXPECT_EQ(effects[1], Effect{Refresh{}});
+        EXPECT_EQ(files_in(dir.path()), before) << "no temporary file left, nothing moved";
+        EXPECT_EQ(std::filesystem::is_regular_file(path) ? read_file(path) : read_file(path + "/inside"), old_bytes);
+        EXPECT_TRUE(engine.store.layouts.contains("kept"));
+    }
+}
+
+TEST(LayoutStore, AFailingSaveIsToldAgainOnlyAfterASaveHasSucceeded) {
+    TempDir dir;
+    std::string path = dir.file("layouts.json");
+    Engine engine = load_store(path);
+    std::filesystem::create_directory(dir.file("layouts.json.tmp"));
+    Effects effects;
+
+    save_store(engine, effects);
+    save_store(engine, effects);
+    std::filesystem::remove(dir.file("layouts.json.tmp"));
+    EXPECT_TRUE(save_store(engine, effects));
+    std::filesystem::create_directory(dir.file("layouts.json.tmp"));
+    save_store(engine, effects);
+
+    ASSERT_EQ(effects.size(), 6u);
+    EXPECT_TRUE(std::holds_alternative<Notify>(effects[0]));
+    EXPECT_EQ(effects[1], Effect{Refresh{}});
+    EXPECT_EQ(effects[2], Effect{Refresh{}}) << "the second failure in a row is not told again";
+    EXPECT_EQ(effects[3], Effect{Refresh{}});
+    EXPECT_TRUE(std::holds_alternative<Notify>(effects[4])) << "a failure after a success is told";
+    EXPECT_EQ(effects[5], Effect{Refresh{}});
+}
+
+TEST(LayoutStore, AFileInAMissingFolderIsNotWrittenAndTheChangeStaysInMemory) {
     TempDir dir;
     Engine engine = load_store(dir.file("missing-folder/layouts.json"));
     engine.store.layouts["kept"] = Layout{};
     Effects effects;
-    save_store(engine, effects);
-    EXPECT_EQ(effects, Effects{Refresh{}});
+    EXPECT_FALSE(save_store(engine, effects));
+    ASSERT_EQ(effects.size(), 2u);
+    EXPECT_EQ(std::get<Notify>(effects[0]).kind, NoticeKind::Warn);
+    EXPECT_EQ(effects[1], Effect{Refresh{}});
     EXPECT_TRUE(engine.store.layouts.contains("kept"));
-    EXPECT_FALSE(std::filesystem::exists(dir.file("missing-folder/layouts.json")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("missing-folder")));
+}
+
+// Two set-asides within one second: the next number is free, and the new store is written.
+TEST(LayoutStore, ASetAsideNameAlreadyTakenGivesTheNextFreeName) {
+    TempDir dir;
+    std::string path = dir.file("layouts.json");
+    write_file(path, "{not json");
+    std::vector<std::string> first_names = set_aside_names(path, 1);
+    for (auto& name : first_names) write_file(name, "taken");
+    Engine engine = load_store(path);
+    engine.store.layouts["new"] = Layout{};
+
+    Effects effects;
+    EXPECT_TRUE(save_store(engine, effects));
+
+    EXPECT_EQ(effects, Effects{Refresh{}});
+    EXPECT_EQ(parse_store(read_file(path)), engine.store);
+    int moved = 0;
+    for (auto& name : first_names) {
+        EXPECT_EQ(read_file(name), "taken");
+        if (std::filesystem::exists(name + "-1")) {
+            EXPECT_EQ(read_file(name + "-1"), "{not json");
+            ++moved;
+        }
+    }
+    EXPECT_EQ(moved, 1);
+}
+
+// A large nested file cannot exhaust the stack of the thread that loads it.
+TEST(LayoutStore, AFileNestedAHundredThousandLevelsIsSetAsideOnASmallStack) {
+    TempDir dir;
+    std::string path = dir.file("layouts.json");
+    const std::string deep = R"({"layouts": {"a": )" + std::string(100'000, '[') + std::string(100'000, ']') + "}}";
+    write_file(path, deep);
+    Engine engine;
+    ASSERT_TRUE(testing::run_on_stack_of(1 << 20, [&] { engine = load_store(path); }));
+    EXPECT_TRUE(engine.store.layouts.empty());
+    Effects effects;
+    EXPECT_TRUE(save_store(engine, effects));
+    auto names = files_in(dir.path());
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(read_file(dir.file(names[1])), deep);
 }
 
 TEST(LayoutStore, LoadingRemembersTheSetupKeyOfTheScreensConnectedNow) {

@@ -2,9 +2,13 @@
 
 #include <functional>
 
+#include "engine/capture_layout.h"
+#include "engine/layout_store.h"
 #include "support/fake_win32.h"
+#include "support/temp_dir.h"
 #include "win/app_display_name.h"
 #include "win/screens.h"
+#include "win/win32_desktop.h"
 #include "win/window_list.h"
 
 namespace brimlet {
@@ -262,6 +266,37 @@ TEST_F(CurrentWindows, GivesHostedAppsTheirTitleAndNoLaunch) {
     EXPECT_EQ(saved.app, "Notes - Editor");
     EXPECT_EQ(saved.bundleID, frame_host);
     EXPECT_EQ(saved.launch, false);
+}
+
+// A screen may report an empty work area; dividing by it would store infinite units, which the
+// file cannot hold.
+TEST_F(CurrentWindows, AnEmptyWorkAreaGivesAFiniteUnitThatFillsThatAxisAndTheLayoutReloads) {
+    struct Case {
+        const char* what;
+        PixelRect work;
+        Unit unit;
+    };
+    const Case cases[] = {
+        {"no width", {0, 0, 0, 1040}, {0, 0.0962, 1, 0.5}},
+        {"no height", {0, 0, 1920, 0}, {0.0521, 0, 0.5, 1}},
+        {"nothing at all", {0, 0, 0, 0}, {0, 0, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        desk.windows.clear();
+        desk.monitor_list = {monitor(1, "\\\\.\\DISPLAY1", {0, 0, 1920, 1080}, c.work, true)};
+        SavedWindow saved = capture_one({100, 100, 960, 520});
+        EXPECT_EQ(saved.unit, c.unit);
+
+        testing::TempDir dir;
+        Engine engine;
+        engine.file_path = dir.file("layouts.json");
+        Win32Desktop desktop(desk);
+        ASSERT_TRUE(capture_layout(engine, desktop, "Desk", true).saved);
+        Engine reloaded = load_store(engine.file_path, desktop);
+        ASSERT_TRUE(reloaded.store.layouts.contains("Desk")) << testing::read_file(engine.file_path);
+        EXPECT_EQ(reloaded.store.layouts.at("Desk").windows.at(0).unit, c.unit);
+    }
 }
 
 TEST_F(CurrentWindows, IsEmptyWithoutScreens) {
