@@ -117,38 +117,43 @@ std::vector<std::string> set_aside_names(const std::string& path, int count) {
 TEST(LayoutStore, EachKindOfSaveFailureWarnsOnceAndLeavesTheOldFile) {
     struct Case {
         const char* what;
-        std::function<void(const TempDir&)> break_it;
+        std::string old_file;  // where the user's bytes are, relative to the folder
+        std::function<void(const TempDir&)> before_load, after_load;
         const char* reason_starts;  // our own words before the system's, if any
     };
     const Case cases[] = {
-        {"the temporary file cannot be written",
+        {"the temporary file cannot be written", "layouts.json",
          [](const TempDir& dir) {
              write_file(dir.file("layouts.json"), kOneLayout);
              std::filesystem::create_directory(dir.file("layouts.json.tmp"));
          },
-         ""},
-        {"the rename over the file fails",
+         [](const TempDir&) {}, ""},
+        // The file was loaded; then something put a folder in its place.
+        {"the rename over the file fails", "layouts.json/inside",
+         [](const TempDir& dir) { write_file(dir.file("layouts.json"), kOneLayout); },
          [](const TempDir& dir) {
+             std::filesystem::remove(dir.file("layouts.json"));
              std::filesystem::create_directory(dir.file("layouts.json"));
              write_file(dir.file("layouts.json/inside"), kOneLayout);
          },
          ""},
-        {"an unreadable file cannot be set aside",
+        {"an unreadable file cannot be set aside", "layouts.json",
          [](const TempDir& dir) {
              write_file(dir.file("layouts.json"), "{not json");
              for (auto& name : set_aside_names(dir.file("layouts.json"), 100)) write_file(name, "taken");
          },
-         "It could not be read, and moving it aside failed: "},
+         [](const TempDir&) {}, "It could not be read, and moving it aside failed: "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir dir;
         std::string path = dir.file("layouts.json");
-        c.break_it(dir);
-        auto before = files_in(dir.path());
-        std::string old_bytes = std::filesystem::is_regular_file(path) ? read_file(path) : read_file(path + "/inside");
-
+        c.before_load(dir);
         Engine engine = load_store(path);
+        c.after_load(dir);
+        auto before = files_in(dir.path());
+        std::string old_bytes = read_file(dir.file(c.old_file));
+
         engine.store.layouts["kept"] = Layout{};
         Effects effects;
         EXPECT_FALSE(save_store(engine, effects));
@@ -160,10 +165,12 @@ TEST(LayoutStore, EachKindOfSaveFailureWarnsOnceAndLeavesTheOldFile) {
         const std::string head = kSaveFailed + path + "\n" + c.reason_starts;
         EXPECT_EQ(warn->text.substr(0, head.size()), head);
         EXPECT_GT(warn->text.size(), head.size()) << "the system's reason follows";
-        EXPECT_EQ(warn->text.find('\n', head.size()), std::string::npos);
+        EXPECT_EQ(warn->text.find('\n', head.size()), std::string::npos) << warn->text;
+        EXPECT_EQ(warn->text.find("moving it aside", kSaveFailed.size()) != std::string::npos, *c.reason_starts != 0)
+            << warn->text;
         EXPECT_EQ(effects[1], Effect{Refresh{}});
         EXPECT_EQ(files_in(dir.path()), before) << "no temporary file left, nothing moved";
-        EXPECT_EQ(std::filesystem::is_regular_file(path) ? read_file(path) : read_file(path + "/inside"), old_bytes);
+        EXPECT_EQ(read_file(dir.file(c.old_file)), old_bytes);
         EXPECT_TRUE(engine.store.layouts.contains("kept"));
     }
 }
