@@ -2,25 +2,16 @@
 
 #include <windows.h>
 
+#include "system/processes.h"
 #include "system/utf8_path.h"
-#include "win/utf16.h"
 
 namespace brimlet {
 namespace {
 
 std::wstring wide(const std::string& s) { return utf8_path(s).wstring(); }
 
-// The system's message for an error code, without its closing line break.
 FileResult failure(DWORD error) {
-    wchar_t* text = nullptr;
-    DWORD length = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                      FORMAT_MESSAGE_IGNORE_INSERTS,
-                                  nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    std::string reason = length ? from_wide(std::wstring_view(text, length)) : "";
-    if (text) LocalFree(text);
-    while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' || reason.back() == ' ')) reason.pop_back();
-    if (reason.empty()) reason = "Error " + std::to_string(error);
-    return {false, error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS, reason};
+    return {false, error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS, system_error_text(error)};
 }
 
 }  // namespace
