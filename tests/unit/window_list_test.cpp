@@ -41,6 +41,13 @@ std::vector<std::uint8_t> utf16le(std::u16string_view text) {
     return bytes;
 }
 
+// A value as some resource tools write it, without the closing NUL.
+std::vector<std::uint8_t> unterminated(std::u16string_view text) {
+    std::vector<std::uint8_t> bytes = utf16le(text);
+    bytes.resize(bytes.size() - 2);
+    return bytes;
+}
+
 MonitorInfo monitor(MonitorHandle handle, const char* device, PixelRect frame, PixelRect work, bool primary = false) {
     return {handle, device, frame, work, primary};
 }
@@ -71,6 +78,11 @@ TEST_F(WindowList, SkipsAWindowForEachRuleAlone) {
         {"tool window", [](SimWindow& w, FakeWin32&) { w.ex_style = 0x80 | 0x100; }, false},
         {"no-activate window", [](SimWindow& w, FakeWin32&) { w.ex_style = 0x08000000; }, false},
         {"other extended styles", [](SimWindow& w, FakeWin32&) { w.ex_style = 0x00000100 | 0x00040000; }, true},
+        // Each rule looks at its own bit only.
+        {"tool window alone", [](SimWindow& w, FakeWin32&) { w.ex_style = 0x80; }, false},
+        {"modal dialog frame alone", [](SimWindow& w, FakeWin32&) { w.ex_style = 0x00000001; }, true},
+        {"the bits beside the tool window's", [](SimWindow& w, FakeWin32&) { w.ex_style = 0x40 | 0x100; }, true},
+        {"the bits beside no-activate's", [](SimWindow& w, FakeWin32&) { w.ex_style = 0x04000000 | 0x10000000; }, true},
         {"untitled", [](SimWindow& w, FakeWin32&) { w.title.clear(); }, false},
         {"desktop", [](SimWindow& w, FakeWin32&) { w.class_name = "Progman"; }, false},
         {"desktop worker", [](SimWindow& w, FakeWin32&) { w.class_name = "WorkerW"; }, false},
@@ -338,6 +350,9 @@ TEST(AppDisplayName, TakesTheDescriptionThenTheFileStemThenTheTitle) {
         {"trimmed and cut at its NUL", "C:\\Tools\\ed.exe",
          Values{{us, utf16le(std::u16string(u"\u00A0 Caf\u00E9 Editor \t") + u'\0' + u"junk")}}, "Café Editor"},
         {"a blank description", "C:\\Tools\\ed.exe", Values{{us, utf16le(u"  \u3000")}}, "ed"},
+        {"a description without its closing NUL", "C:\\Tools\\ed.exe", Values{{us, unterminated(u"Editor")}}, "Editor"},
+        {"a description with an odd byte at its end", "C:\\Tools\\ed.exe",
+         Values{{us, [] { auto b = unterminated(u"Editor"); b.push_back('!'); return b; }()}}, "Editor"},
         {"no description in the block", "C:\\Tools\\ed.exe", Values{{translation, {0x09, 0x04, 0xB0, 0x04}}}, "ed"},
     };
     for (const Case& c : cases) {
