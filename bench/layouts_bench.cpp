@@ -1,9 +1,8 @@
 // Loading and saving the layouts file against the plainest work that reads and writes the same
 // text: a RapidJSON DOM parse and a two-space pretty write of that DOM. Layouts of 20 windows on
 // two screens, 100, 1,000 and 5,000 of them. Run under the Wine rig by scripts/bench.
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,23 +10,13 @@
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
 
+#include "bench_timing.h"
 #include "engine/layout_json.h"
 
 namespace brimlet::bench {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
-
-template <class F> double time_ms(F&& f) {
-    auto start = Clock::now();
-    f();
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
+template <class F> double time_ms(F&& f) { return time_us(f) / 1000.0; }
 
 // Units with four decimals and whole-pixel frames, as capture writes them.
 Store sample_store(int layouts) {
