@@ -9,6 +9,7 @@
 #include "app/event_loop_win32.h"
 #include "app/glide_thread.h"
 #include "app/loop_handler.h"
+#include "app/message_box.h"
 #include "app/main_window_win32.h"
 #include "app/message_window_win32.h"
 #include "app/png_icon_win32.h"
@@ -20,8 +21,11 @@
 #include "engine/layout_store.h"
 #include "system/config.h"
 #include "system/environment.h"
+#include "system/files_win32.h"
+#include "system/install_self.h"
+#include "system/processes_win32.h"
 #include "system/registry_win32.h"
-#include "system/install_paths.h"
+#include "system/uninstall.h"
 #include "win/win32_api_impl.h"
 #include "win/win32_desktop.h"
 
@@ -40,16 +44,31 @@ int run_program() {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
 
     // 1. The arguments, the program path included.
-    const StartupArguments arguments = read_startup_arguments(process_arguments());
+    const std::vector<std::string> argument_list = process_arguments();
+    const StartupArguments arguments = read_startup_arguments(argument_list);
+
+    Win32Registry registry;
+    Win32Files files;
+    Win32Processes processes;
+    const Installation installation{registry, files, processes, install_paths_from_environment()};
 
     // 2. Removal is looked for before anything else, wherever the executable lives.
-    if (arguments.uninstall) return 0;
+    if (arguments.uninstall) {
+        uninstall(installation, show_message_box);
+        return 0;
+    }
+
+    // 3. A copy started from anywhere else installs itself and hands over to the installed one.
+    if (install_unless_installed(installation, argument_list, show_message_box)) return 0;
 
     // 4-5. One instance per user: a later start hands its request over and ends.
     if (!take_instance_mutex_win32(arguments.wait_for_old_instance())) {
         hand_over_to_running_instance(arguments.activation_url.value_or("show"));
         return 0;
     }
+
+    // 6. The address scheme, the uninstall entry and a missing shortcut, at every start.
+    refresh_registrations(installation);
 
     // 8. The event loop on this, the main thread; the process becomes DPI-aware here.
     std::unique_ptr<EventLoop> loop = EventLoop::create(instance);
@@ -71,8 +90,7 @@ int run_program() {
     Win32Desktop desktop(win32);
     AppState state;
     state.engine = load_store(default_layouts_path(environment_variable("APPDATA")), desktop);
-    state.install_paths = install_paths_from_environment();
-    Win32Registry registry;
+    state.install_paths = installation.paths;
 
     // 17. The application state and the dispatcher over the program's ports.
     Win32Shell shell(instance, *main_window, loop->proxy());
