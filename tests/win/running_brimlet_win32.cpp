@@ -12,19 +12,33 @@
 namespace brimlet::testing {
 namespace {
 
-// This process's environment with APPDATA replaced, as CreateProcessW takes it.
-std::wstring environment_with_app_data(const std::string& app_data) {
+// This process's environment with APPDATA and LOCALAPPDATA replaced, as CreateProcessW takes it.
+std::wstring environment_with_app_data(const std::string& app_data, const std::wstring& local_app_data) {
     std::wstring block;
     wchar_t* current = GetEnvironmentStringsW();
     for (const wchar_t* entry = current; entry && *entry; entry += std::wcslen(entry) + 1) {
-        if (_wcsnicmp(entry, L"APPDATA=", 8) == 0) continue;
+        if (_wcsnicmp(entry, L"APPDATA=", 8) == 0 || _wcsnicmp(entry, L"LOCALAPPDATA=", 13) == 0) continue;
         block += entry;
         block += L'\0';
     }
     if (current) FreeEnvironmentStringsW(current);
     block += L"APPDATA=" + to_wide(app_data);
     block += L'\0';
+    block += L"LOCALAPPDATA=" + local_app_data;
+    block += L'\0';
     return block + L'\0';
+}
+
+// A copy started anywhere but its install folder installs itself and hands over, so the build's
+// exe runs from the install folder of a local application data inside `app_data`.
+std::wstring installed_copy(const std::wstring& local_app_data) {
+    std::wstring folder = local_app_data + L"\\Programs\\Brimlet";
+    CreateDirectoryW(local_app_data.c_str(), nullptr);
+    CreateDirectoryW((local_app_data + L"\\Programs").c_str(), nullptr);
+    CreateDirectoryW(folder.c_str(), nullptr);
+    std::wstring exe = folder + L"\\Brimlet.exe";
+    CopyFileW(windows_path(BRIMLET_EXE).c_str(), exe.c_str(), TRUE);  // kept while a copy runs from it
+    return exe;
 }
 
 struct ClassSearch {
@@ -48,9 +62,10 @@ BOOL CALLBACK match_class(HWND window, LPARAM context) {
 
 std::unique_ptr<RunningBrimlet> RunningBrimlet::start(const std::vector<std::string>& arguments,
                                                       const std::string& app_data) {
-    std::wstring command = quote_argument(windows_path(BRIMLET_EXE));
+    const std::wstring local_app_data = to_wide(app_data) + L"\\Local";
+    std::wstring command = quote_argument(installed_copy(local_app_data));
     for (const std::string& a : arguments) command += L" " + quote_argument(to_wide(a));
-    std::wstring environment = environment_with_app_data(app_data);
+    std::wstring environment = environment_with_app_data(app_data, local_app_data);
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info{};
