@@ -1,5 +1,7 @@
 #include "app/event_loop_win32.h"
 
+#include "app/window_class_win32.h"
+
 namespace brimlet {
 namespace {
 
@@ -26,17 +28,11 @@ void register_raw_input(HWND window) {
 
 std::unique_ptr<EventLoop> EventLoop::create(HINSTANCE instance) {
     become_dpi_aware();
-    WNDCLASSEXW window_class{};
-    window_class.cbSize = sizeof window_class;
-    window_class.lpfnWndProc = window_proc;
-    window_class.hInstance = instance;
-    window_class.lpszClassName = kEventWindowClass;
-    if (!RegisterClassExW(&window_class) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return nullptr;
     // Message-only: never shown, never enumerated, and not a target of broadcasts.
-    HWND window = CreateWindowExW(0, kEventWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance, nullptr);
+    HWND window = create_window(instance, {.class_name = kEventWindowClass, .procedure = window_proc, .parent = HWND_MESSAGE});
     if (!window) return nullptr;
     std::unique_ptr<EventLoop> loop(new EventLoop(window));
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(loop.get()));
+    set_window_owner(window, loop.get());
     register_raw_input(window);
     return loop;
 }
@@ -47,7 +43,7 @@ EventLoop::EventLoop(HWND window)
       proxy_(std::make_shared<EventProxy>([window] { PostMessageW(window, kWakeMessage, 0, 0); })) {}
 
 EventLoop::~EventLoop() {
-    SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+    set_window_owner(window_, nullptr);
     DestroyWindow(window_);
 }
 
@@ -82,7 +78,7 @@ void EventLoop::handle_queued() {
 
 LRESULT CALLBACK EventLoop::window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     if (message == kWakeMessage) {
-        if (auto* loop = reinterpret_cast<EventLoop*>(GetWindowLongPtrW(window, GWLP_USERDATA))) loop->handle_queued();
+        if (auto* loop = window_owner<EventLoop>(window)) loop->handle_queued();
         return 0;
     }
     return DefWindowProcW(window, message, wparam, lparam);

@@ -1,5 +1,7 @@
 #include "app/main_window_win32.h"
 
+#include "app/window_class_win32.h"
+
 namespace brimlet {
 namespace {
 
@@ -42,21 +44,17 @@ void size_and_centre(HWND window) {
 }  // namespace
 
 std::unique_ptr<MainWindow> MainWindow::create(HINSTANCE instance, HICON icon, std::shared_ptr<EventProxy> proxy) {
-    WNDCLASSEXW window_class{};
-    window_class.cbSize = sizeof window_class;
-    window_class.lpfnWndProc = window_proc;
-    window_class.hInstance = instance;
-    window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    window_class.hIcon = icon;
-    window_class.hIconSm = icon;
-    window_class.lpszClassName = kMainWindowClass;
-    if (!RegisterClassExW(&window_class) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return nullptr;
-    HWND window = CreateWindowExW(kExStyle, kMainWindowClass, L"Brimlet", kStyle, CW_USEDEFAULT, CW_USEDEFAULT,
-                                  CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance, nullptr);
+    HWND window = create_window(instance, {.class_name = kMainWindowClass,
+                                           .procedure = window_proc,
+                                           .title = L"Brimlet",
+                                           .style = kStyle,
+                                           .ex_style = kExStyle,
+                                           .icon = icon,
+                                           .cursor = LoadCursorW(nullptr, IDC_ARROW),
+                                           .background = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1)});
     if (!window) return nullptr;
     std::unique_ptr<MainWindow> main(new MainWindow(window, std::move(proxy)));
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(main.get()));
+    set_window_owner(window, main.get());
     if (icon) {
         SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
         SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
@@ -66,7 +64,7 @@ std::unique_ptr<MainWindow> MainWindow::create(HINSTANCE instance, HICON icon, s
 }
 
 MainWindow::~MainWindow() {
-    SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+    set_window_owner(window_, nullptr);
     DestroyWindow(window_);
 }
 
@@ -83,7 +81,7 @@ bool MainWindow::visible() const { return IsWindowVisible(window_); }
 bool MainWindow::active() const { return GetForegroundWindow() == window_; }
 
 LRESULT CALLBACK MainWindow::window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-    auto* main = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    auto* main = window_owner<MainWindow>(window);
     if (!main) return DefWindowProcW(window, message, wparam, lparam);
     return main->handle(message, wparam, lparam);
 }

@@ -3,32 +3,28 @@
 #include <string_view>
 
 #include "app/hand_over.h"
+#include "app/window_class_win32.h"
 
 namespace brimlet {
 
 std::unique_ptr<MessageWindow> MessageWindow::create(HINSTANCE instance, std::shared_ptr<EventProxy> proxy) {
-    WNDCLASSEXW window_class{};
-    window_class.cbSize = sizeof window_class;
-    window_class.lpfnWndProc = window_proc;
-    window_class.hInstance = instance;
-    window_class.lpszClassName = kMessageWindowClass;
-    if (!RegisterClassExW(&window_class) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return nullptr;
-    // Top-level (not message-only), so FindWindowW and the system's broadcasts reach it.
-    HWND window = CreateWindowExW(0, kMessageWindowClass, kMessageWindowClass, 0, 0, 0, 0, 0, nullptr, nullptr,
-                                  instance, nullptr);
+    // Top-level (not message-only), so FindWindowW and the system's broadcasts reach it; no
+    // styles and no size.
+    HWND window = create_window(
+        instance, {.class_name = kMessageWindowClass, .procedure = window_proc, .title = kMessageWindowClass});
     if (!window) return nullptr;
     std::unique_ptr<MessageWindow> messages(new MessageWindow(window, std::move(proxy)));
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(messages.get()));
+    set_window_owner(window, messages.get());
     return messages;
 }
 
 MessageWindow::~MessageWindow() {
-    SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+    set_window_owner(window_, nullptr);
     DestroyWindow(window_);
 }
 
 LRESULT CALLBACK MessageWindow::window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-    auto* messages = reinterpret_cast<MessageWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    auto* messages = window_owner<MessageWindow>(window);
     if (!messages) return DefWindowProcW(window, message, wparam, lparam);
     EventProxy& proxy = *messages->proxy_;
     switch (message) {

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <iterator>
 
+#include "app/window_class_win32.h"
+
 namespace brimlet {
 namespace {
 
@@ -27,16 +29,11 @@ static_assert(std::size(kShortcutKeys) == 3, "one held flag per shortcut in shor
 }  // namespace
 
 std::unique_ptr<Shortcuts> Shortcuts::register_shortcuts(HINSTANCE instance, std::shared_ptr<EventProxy> proxy) {
-    WNDCLASSEXW window_class{};
-    window_class.cbSize = sizeof window_class;
-    window_class.lpfnWndProc = window_proc;
-    window_class.hInstance = instance;
-    window_class.lpszClassName = kShortcutWindowClass;
-    if (!RegisterClassExW(&window_class) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return nullptr;
-    HWND window = CreateWindowExW(0, kShortcutWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance, nullptr);
+    HWND window =
+        create_window(instance, {.class_name = kShortcutWindowClass, .procedure = window_proc, .parent = HWND_MESSAGE});
     if (!window) return nullptr;
     std::unique_ptr<Shortcuts> shortcuts(new Shortcuts(window, std::move(proxy)));
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(shortcuts.get()));
+    set_window_owner(window, shortcuts.get());
     for (int i = 0; i < static_cast<int>(std::size(kShortcutKeys)); ++i)
         RegisterHotKey(window, i + 1, kModifiers, kShortcutKeys[i].virtual_key);
     return shortcuts;
@@ -47,12 +44,12 @@ Shortcuts::~Shortcuts() {
         UnregisterHotKey(window_, i + 1);
         KillTimer(window_, static_cast<UINT_PTR>(i + 1));
     }
-    SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+    set_window_owner(window_, nullptr);
     DestroyWindow(window_);
 }
 
 LRESULT CALLBACK Shortcuts::window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-    auto* shortcuts = reinterpret_cast<Shortcuts*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    auto* shortcuts = window_owner<Shortcuts>(window);
     if (!shortcuts) return DefWindowProcW(window, message, wparam, lparam);
     // Ids the system sends of its own (IDHOT_SNAPDESKTOP, ...) are negative and fall outside.
     const std::size_t index = static_cast<std::size_t>(wparam) - 1;

@@ -4,13 +4,13 @@
 
 #include "app/png_icon_win32.h"
 #include "app/resources/resource_ids.h"
+#include "app/window_class_win32.h"
 #include "win/utf16.h"
 
 namespace brimlet {
 namespace {
 
 constexpr wchar_t kTrayWindowClass[] = L"BrimletTray";
-constexpr UINT kTrayCallback = WM_APP + 3;
 constexpr UINT kIconId = 1;
 
 NOTIFYICONDATAW icon_data(HWND window) {
@@ -41,27 +41,24 @@ HMENU make_popup(const TrayMenu& menu) {
 }  // namespace
 
 std::unique_ptr<TrayIcon> TrayIcon::create(HINSTANCE instance, std::shared_ptr<EventProxy> proxy) {
-    WNDCLASSEXW window_class{};
-    window_class.cbSize = sizeof window_class;
-    window_class.lpfnWndProc = window_proc;
-    window_class.hInstance = instance;
-    window_class.lpszClassName = kTrayWindowClass;
-    if (!RegisterClassExW(&window_class) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return nullptr;
     // A hidden top-level window rather than a message-only one: the menu needs a window that can
     // be brought to the front, or it would not close when the user clicks elsewhere.
-    HWND window = CreateWindowExW(WS_EX_TOOLWINDOW, kTrayWindowClass, L"Brimlet", WS_POPUP, 0, 0, 0, 0, nullptr,
-                                  nullptr, instance, nullptr);
+    HWND window = create_window(instance, {.class_name = kTrayWindowClass,
+                                           .procedure = window_proc,
+                                           .title = L"Brimlet",
+                                           .style = WS_POPUP,
+                                           .ex_style = WS_EX_TOOLWINDOW});
     if (!window) return nullptr;
     HICON picture = icon_from_png_resource(instance, BRIMLET_IDR_TRAY_PNG, 32);
     std::unique_ptr<TrayIcon> tray(new TrayIcon(window, picture, std::move(proxy)));
     tray->taskbar_created_ = RegisterWindowMessageW(L"TaskbarCreated");
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(tray.get()));
+    set_window_owner(window, tray.get());
     return tray;
 }
 
 TrayIcon::~TrayIcon() {
     remove();
-    SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+    set_window_owner(window_, nullptr);
     DestroyWindow(window_);
     if (popup_) DestroyMenu(popup_);
     if (retired_) DestroyMenu(retired_);
@@ -85,7 +82,7 @@ void TrayIcon::set_menu(const TrayMenu& menu) {
 bool TrayIcon::add() {
     NOTIFYICONDATAW data = icon_data(window_);
     data.uFlags = NIF_MESSAGE | NIF_TIP | NIF_SHOWTIP | (picture_ ? NIF_ICON : 0);
-    data.uCallbackMessage = kTrayCallback;
+    data.uCallbackMessage = kTrayCallbackMessage;
     data.hIcon = picture_;
     wcscpy_s(data.szTip, L"Brimlet");
     if (!Shell_NotifyIconW(NIM_ADD, &data)) return false;
@@ -121,13 +118,13 @@ void TrayIcon::open_menu(POINT at) {
 }
 
 LRESULT CALLBACK TrayIcon::window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-    auto* tray = reinterpret_cast<TrayIcon*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    auto* tray = window_owner<TrayIcon>(window);
     if (!tray) return DefWindowProcW(window, message, wparam, lparam);
     return tray->handle(message, wparam, lparam);
 }
 
 LRESULT TrayIcon::handle(UINT message, WPARAM wparam, LPARAM lparam) {
-    if (message == kTrayCallback) {
+    if (message == kTrayCallbackMessage) {
         switch (LOWORD(lparam)) {
             case WM_LBUTTONUP:
                 proxy_->post(TrayClick{});

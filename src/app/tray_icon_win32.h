@@ -10,6 +10,9 @@
 
 namespace brimlet {
 
+// What the notification area sends the icon's window when the user acts on the icon.
+inline constexpr UINT kTrayCallbackMessage = WM_APP + 3;
+
 class TrayIcon {
 public:
     // The icon's hidden window; nothing when it cannot be made. The icon itself is added to the

@@ -116,14 +116,19 @@ TEST(TrayMenu, NamesWithMenuCharactersShowAsTypedAndKeepTheirIds) {
     EXPECT_EQ(system_menu_text("&&"), "&&&&");
 }
 
-TEST(TrayMenu, ChoosingANameWithAColonAppliesThatLayoutAndTheMenuChecksIt) {
+// The menu as the dispatcher builds it for the shell.
+class DispatcherTrayMenu : public ::testing::Test {
+protected:
     AppState state;
     testing::RecordingShell shell;
     testing::RecordingPage page;
-    testing::FakeDesktop desktop;
+    testing::FakeDesktop desktop;  // no screens: the current setup key is ""
     testing::RecordingGlides glides;
     testing::MemoryRegistry registry;
     Dispatcher dispatcher{state, shell, page, desktop, glides, registry};
+};
+
+TEST_F(DispatcherTrayMenu, ChoosingANameWithAColonAppliesThatLayoutAndTheMenuChecksIt) {
     state.engine.store.layouts["Work: A&B"] = layout_for("");
     state.engine.store.layouts["Work"] = layout_for("");
 
@@ -136,15 +141,8 @@ TEST(TrayMenu, ChoosingANameWithAColonAppliesThatLayoutAndTheMenuChecksIt) {
     EXPECT_EQ(checked, std::vector<std::string>{"apply:Work: A&B"});
 }
 
-TEST(TrayMenu, TheDispatchersMenuReadsStartAtLoginAndTheScreensConnectedNow) {
-    AppState state;
-    testing::RecordingShell shell;
-    testing::RecordingPage page;
-    testing::FakeDesktop desktop;
-    testing::RecordingGlides glides;
-    testing::MemoryRegistry registry;
-    Dispatcher dispatcher{state, shell, page, desktop, glides, registry};
-    state.engine.store.layouts["Here"] = layout_for("");  // no screens: the key is ""
+TEST_F(DispatcherTrayMenu, ReadsStartAtLoginAndTheScreensConnectedNow) {
+    state.engine.store.layouts["Here"] = layout_for("");
     state.engine.store.layouts["There"] = layout_for("ffff");
 
     dispatcher.rebuild_tray_menu();

@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
-#include <shellapi.h>
 
 #include <thread>
 
 #include "arranged_fixture.h"
 #include "rig_host.h"
 #include "running_brimlet.h"
+#include "tray_probe.h"
 #include "support/temp_dir.h"
 
 namespace brimlet::testing {
@@ -17,44 +17,14 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr UINT kTrayCallback = WM_APP + 3;  // what the icon asks the shell to send it
-
-bool shell_knows_icon(HWND window) {
-    NOTIFYICONDATAW data{};
-    data.cbSize = sizeof data;
-    data.hWnd = window;
-    data.uID = 1;
-    data.uFlags = NIF_TIP;
-    wcscpy_s(data.szTip, L"Brimlet");
-    return Shell_NotifyIconW(NIM_MODIFY, &data);
-}
-
-struct PopupSearch {
-    DWORD pid;
-    HWND found = nullptr;
-};
-
-BOOL CALLBACK find_popup(HWND window, LPARAM context) {
-    auto* search = reinterpret_cast<PopupSearch*>(context);
-    DWORD pid = 0;
-    GetWindowThreadProcessId(window, &pid);
-    wchar_t name[16] = L"";
-    if (pid != search->pid || !IsWindowVisible(window) || !GetClassNameW(window, name, 16) ||
-        std::wstring(name) != L"#32768")
-        return TRUE;
-    search->found = window;
-    return FALSE;
-}
-
 // Opens the tray menu as the shell does on a right click and presses these keys in it.
 bool choose_in_tray_menu(const RunningBrimlet& brimlet, HWND tray, const std::vector<WPARAM>& keys) {
-    PostMessageW(tray, kTrayCallback, MAKEWPARAM(400, 400), MAKELPARAM(WM_CONTEXTMENU, 1));
-    PopupSearch search{brimlet.pid()};
-    if (!pump_until([&] { return !EnumWindows(find_popup, reinterpret_cast<LPARAM>(&search)) || search.found; }, 5s))
-        return false;
+    right_click(tray);
+    HWND popup = brimlet.window_of_class(L"#32768", 5s, true);
+    if (!popup) return false;
     for (WPARAM key : keys) {
-        PostMessageW(search.found, WM_KEYDOWN, key, 0);
-        PostMessageW(search.found, WM_KEYUP, key, 0);
+        PostMessageW(popup, WM_KEYDOWN, key, 0);
+        PostMessageW(popup, WM_KEYUP, key, 0);
     }
     return true;
 }

@@ -20,8 +20,8 @@ public:
     RunningBrimlet& operator=(const RunningBrimlet&) = delete;
 
     DWORD pid() const { return info_.dwProcessId; }
-    // Its top-level window of this class, waiting up to `limit` for it to appear.
-    HWND window_of_class(const wchar_t* window_class, std::chrono::milliseconds limit) const;
+    // Its top-level window of this class, waiting up to `limit` for it to appear (to be shown).
+    HWND window_of_class(const wchar_t* window_class, std::chrono::milliseconds limit, bool visible = false) const;
     // Up and running: its message window exists.
     HWND wait_until_running(std::chrono::milliseconds limit = std::chrono::seconds(10)) const;
     HWND main_window() const;

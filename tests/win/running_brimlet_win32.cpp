@@ -44,6 +44,7 @@ std::wstring installed_copy(const std::wstring& local_app_data) {
 struct ClassSearch {
     DWORD pid;
     const wchar_t* window_class;
+    bool visible;
     HWND found = nullptr;
 };
 
@@ -52,7 +53,8 @@ BOOL CALLBACK match_class(HWND window, LPARAM context) {
     DWORD pid = 0;
     GetWindowThreadProcessId(window, &pid);
     wchar_t name[64] = L"";
-    if (pid != search->pid || !GetClassNameW(window, name, 64) || std::wcscmp(name, search->window_class) != 0)
+    if (pid != search->pid || (search->visible && !IsWindowVisible(window)) || !GetClassNameW(window, name, 64) ||
+        std::wcscmp(name, search->window_class) != 0)
         return TRUE;
     search->found = window;
     return FALSE;
@@ -84,8 +86,9 @@ RunningBrimlet::~RunningBrimlet() {
     CloseHandle(info_.hProcess);
 }
 
-HWND RunningBrimlet::window_of_class(const wchar_t* window_class, std::chrono::milliseconds limit) const {
-    ClassSearch search{pid(), window_class};
+HWND RunningBrimlet::window_of_class(const wchar_t* window_class, std::chrono::milliseconds limit,
+                                     bool visible) const {
+    ClassSearch search{pid(), window_class, visible};
     pump_until(
         [&] {
             EnumWindows(match_class, reinterpret_cast<LPARAM>(&search));

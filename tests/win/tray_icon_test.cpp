@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
-#include <shellapi.h>
 
 #include <atomic>
 #include <thread>
 
 #include "app/tray_icon_win32.h"
 #include "running_brimlet.h"
+#include "tray_probe.h"
 #include "win/utf16.h"
 
 namespace brimlet {
@@ -17,20 +17,8 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::pump_until;
-
-constexpr UINT kTrayCallback = WM_APP + 3;  // what the icon asks the shell to send it
-
-// Whether the notification area holds the icon of this window: it refuses to change one it
-// does not have.
-bool shell_knows_icon(HWND window) {
-    NOTIFYICONDATAW data{};
-    data.cbSize = sizeof data;
-    data.hWnd = window;
-    data.uID = 1;
-    data.uFlags = NIF_TIP;
-    wcscpy_s(data.szTip, L"Brimlet");
-    return Shell_NotifyIconW(NIM_MODIFY, &data);
-}
+using testing::right_click;
+using testing::shell_knows_icon;
 
 struct MenuEntry {
     std::string text;
@@ -88,7 +76,7 @@ protected:
     // returns what arrived once the menu has closed.
     std::optional<AppEvent> choose(MenuDriver& driver) {
         std::thread helper([&] { driver.run(); });
-        PostMessageW(window, kTrayCallback, MAKEWPARAM(300, 300), MAKELPARAM(WM_CONTEXTMENU, 1));
+        right_click(window);
         pump_until([&] { return driver.done.load(); }, 10s);
         helper.join();
         pump_until([] { return !IsWindowVisible(FindWindowW(L"#32768", nullptr)); }, 5s);
@@ -149,8 +137,8 @@ TEST_F(TrayIconTest, AMenuClosedWithoutAChoiceSendsNothingAndALeftClickIsForward
     driver.keys = {VK_ESCAPE};
     EXPECT_FALSE(choose(driver));
 
-    PostMessageW(window, kTrayCallback, MAKEWPARAM(300, 300), MAKELPARAM(WM_LBUTTONDOWN, 1));
-    PostMessageW(window, kTrayCallback, MAKEWPARAM(300, 300), MAKELPARAM(WM_LBUTTONUP, 1));
+    PostMessageW(window, kTrayCallbackMessage, MAKEWPARAM(300, 300), MAKELPARAM(WM_LBUTTONDOWN, 1));
+    PostMessageW(window, kTrayCallbackMessage, MAKEWPARAM(300, 300), MAKELPARAM(WM_LBUTTONUP, 1));
     std::optional<AppEvent> event = next_event();
     ASSERT_TRUE(event);
     EXPECT_TRUE(std::holds_alternative<TrayClick>(*event));

@@ -1,0 +1,27 @@
+#pragma once
+// What the tests of the tray icon ask Wine's notification area.
+#include <windows.h>
+#include <shellapi.h>
+
+#include "app/tray_icon_win32.h"
+
+namespace brimlet::testing {
+
+// Whether the notification area holds the icon of this window: it refuses to change an icon it
+// does not have.
+inline bool shell_knows_icon(HWND window) {
+    NOTIFYICONDATAW data{};
+    data.cbSize = sizeof data;
+    data.hWnd = window;
+    data.uID = 1;
+    data.uFlags = NIF_TIP;
+    wcscpy_s(data.szTip, L"Brimlet");
+    return Shell_NotifyIconW(NIM_MODIFY, &data);
+}
+
+// What the notification area sends on a right click (NOTIFYICON_VERSION_4): the menu is asked for.
+inline void right_click(HWND window) {
+    PostMessageW(window, kTrayCallbackMessage, MAKEWPARAM(400, 400), MAKELPARAM(WM_CONTEXTMENU, 1));
+}
+
+}  // namespace brimlet::testing
