@@ -1,9 +1,10 @@
 // What Brimlet.exe costs while nothing happens: 60 s of it running quietly (started at login,
 // no window shown) under the Wine rig, beside an idle program that only waits on its message loop.
-// CPU time, wake-ups (context switches of all its threads, read from the host's /proc through
-// Wine's Z: drive) and private memory. Run by scripts/bench.
+// CPU time, wake-ups and private memory, all read from the host's /proc through Wine's Z: drive
+// (Wine reports neither times nor private usage for another process). A wake-up is a context
+// switch of any of its threads; under Wine every call into the wineserver is one too, so one
+// event handled is a few of them. Run by scripts/bench.
 #include <windows.h>
-#include <psapi.h>
 
 #include <chrono>
 #include <cstdio>
@@ -83,23 +84,22 @@ long long wake_ups(const Process& p) {
     return total;
 }
 
+// User and system time of all its threads, from the host (Wine reports none for another
+// process), in clock ticks of 10 ms.
 double cpu_ms(const Process& p) {
-    FILETIME created, exited, kernel, user;
-    if (!GetProcessTimes(p.info.hProcess, &created, &exited, &kernel, &user)) return -1;
-    auto ticks = [](FILETIME t) { return (static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime; };
-    return (ticks(kernel) + ticks(user)) / 10000.0;
+    std::string stat = read_text(std::filesystem::path(L"Z:\\proc\\" + wide(p.host_pid) + L"\\stat"));
+    std::size_t end_of_name = stat.rfind(')');
+    if (end_of_name == std::string::npos) return -1;
+    std::istringstream fields(stat.substr(end_of_name + 2));
+    std::string field;
+    double ticks = 0;
+    for (int i = 3; fields >> field && i <= 15; ++i)
+        if (i == 14 || i == 15) ticks += std::stod(field);  // utime, stime
+    return ticks * 10.0;
 }
 
-// Private memory as Windows counts it (committed private pages), and as the host does.
+// Private memory as the host counts it: Wine reports no PrivateUsage.
 double private_mb(const Process& p) {
-    PROCESS_MEMORY_COUNTERS_EX counters{};
-    counters.cb = sizeof counters;
-    if (!GetProcessMemoryInfo(p.info.hProcess, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters), sizeof counters))
-        return -1;
-    return counters.PrivateUsage / (1024.0 * 1024.0);
-}
-
-double host_private_mb(const Process& p) {
     std::istringstream rollup(read_text(std::filesystem::path(L"Z:\\proc\\" + wide(p.host_pid) + L"\\smaps_rollup")));
     std::string line;
     long long kb = 0;
@@ -125,8 +125,9 @@ int main() {
         std::fprintf(stderr, "idle: could not start both programs\n");
         return 1;
     }
-    // Past start-up (the layouts, the screens, the tray) before the quiet minute begins.
-    std::this_thread::sleep_for(std::chrono::seconds(3));
+    // Past start-up (the layouts, the screens, the tray) and the first update-check tick at 8 s
+    // before the quiet minute begins; the next tick is 12 hours away.
+    std::this_thread::sleep_for(std::chrono::seconds(10));
     long long brimlet_wakes = wake_ups(*brimlet), baseline_wakes = wake_ups(*baseline);
     double brimlet_cpu = cpu_ms(*brimlet), baseline_cpu = cpu_ms(*baseline);
     std::this_thread::sleep_for(std::chrono::seconds(kSeconds));
@@ -135,12 +136,10 @@ int main() {
     brimlet_cpu = cpu_ms(*brimlet) - brimlet_cpu;
     baseline_cpu = cpu_ms(*baseline) - baseline_cpu;
 
-    std::printf("idle for %d s (Brimlet.exe --login, no page host; the update timer ticks once, at 8 s)\n", kSeconds);
-    std::printf("%-22s %12s %12s %18s %18s\n", "", "cpu (ms)", "wake-ups", "private (MB)", "host private (MB)");
-    std::printf("%-22s %12.1f %12lld %18.1f %18.1f\n", "Brimlet.exe", brimlet_cpu, brimlet_wakes, private_mb(*brimlet),
-                host_private_mb(*brimlet));
-    std::printf("%-22s %12.1f %12lld %18.1f %18.1f\n", "idle message loop", baseline_cpu, baseline_wakes,
-                private_mb(*baseline), host_private_mb(*baseline));
+    std::printf("idle for %d s, from 10 s after start (Brimlet.exe --login, no page host)\n", kSeconds);
+    std::printf("%-22s %12s %12s %14s\n", "", "cpu (ms)", "wake-ups", "private (MB)");
+    std::printf("%-22s %12.0f %12lld %14.1f\n", "Brimlet.exe", brimlet_cpu, brimlet_wakes, private_mb(*brimlet));
+    std::printf("%-22s %12.0f %12lld %14.1f\n", "idle message loop", baseline_cpu, baseline_wakes, private_mb(*baseline));
     std::printf("wake-ups beyond the idle loop: %lld\n", brimlet_wakes - baseline_wakes);
 
     for (Process* p : {&*brimlet, &*baseline}) {
