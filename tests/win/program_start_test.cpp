@@ -75,14 +75,14 @@ private:
 class ProgramStart : public ::testing::Test {
 protected:
     std::unique_ptr<RunningBrimlet> start(const std::vector<std::string>& arguments) {
-        return RunningBrimlet::start(arguments, app_data.path());
+        return RunningBrimlet::start(arguments, profile.path());
     }
     // Waits up to 5 s for the window to become visible (or to stay hidden, for `false`).
     static bool becomes_visible(HWND window) {
         return pump_until([&] { return IsWindowVisible(window) != FALSE; }, 5s);
     }
 
-    TempDir app_data;
+    TempDir profile;
 };
 
 TEST_F(ProgramStart, ASecondStartSendsShowAndEndsAfterOnePauseWhileTheFirstShowsItsWindow) {

@@ -32,12 +32,12 @@ bool choose_in_tray_menu(const RunningBrimlet& brimlet, HWND tray, const std::ve
 TEST(ProgramTray, TheIconIsInTheNotificationAreaItsMenuAppliesALayoutAndQuitEndsEverything) {
     auto screens = rig_screens({"1920x1080+0+0*"});
     ASSERT_TRUE(screens && screens->exit_code == 0);
-    TempDir app_data;
+    TempDir profile;
     // "&" underlines in a menu and ":" follows "apply" in the item's id: neither may get in the way.
     auto arranged = ArrangedFixture::make("Tray target", "100,100,640,480", Unit{0.1, 0.3, 0.5, 0.6}, false,
-                                          app_data.path(), "Desk: A&B");
+                                          roaming_app_data(profile.path()), "Desk: A&B");
     ASSERT_TRUE(arranged);
-    auto brimlet = RunningBrimlet::start({"--login"}, app_data.path());
+    auto brimlet = RunningBrimlet::start({"--login"}, profile.path());
     ASSERT_TRUE(brimlet);
     ASSERT_TRUE(brimlet->wait_until_running());
     HWND tray = brimlet->window_of_class(L"BrimletTray", 5s);

@@ -42,10 +42,10 @@ protected:
         ASSERT_NO_FATAL_FAILURE(change_screens(kTwoScreens));
         // On the primary; saved in the right half of it.
         arranged = ArrangedFixture::make("Trigger target", "100,100,640,480", Unit{0.5, 0.2, 0.4, 0.5}, true,
-                                         app_data.path());
+                                         roaming_app_data(profile.path()));
         ASSERT_TRUE(arranged);
         ASSERT_FALSE(same_placement(arranged->start, arranged->target));
-        brimlet = RunningBrimlet::start({"--login"}, app_data.path());
+        brimlet = RunningBrimlet::start({"--login"}, profile.path());
         ASSERT_TRUE(brimlet);
         ASSERT_TRUE(brimlet->wait_until_running());
         watch = std::make_unique<WindowWatch>(arranged->window);
@@ -70,7 +70,7 @@ protected:
         EXPECT_FALSE(watch->first_move_after(since, watch->now(), 4s));
     }
 
-    TempDir app_data;
+    TempDir profile;
     std::optional<ArrangedFixture> arranged;
     std::unique_ptr<RunningBrimlet> brimlet;
     std::unique_ptr<WindowWatch> watch;

@@ -1,6 +1,6 @@
 #pragma once
-// The real Brimlet.exe of this build, started by a Windows test with a layouts folder of the
-// test's own, and what a test sees of it from outside: its windows and its exit.
+// The real Brimlet.exe of this build, run by a Windows test as the installed copy of a user
+// profile of the test's own, and what a test sees of it from outside: its windows and its exit.
 #include <windows.h>
 
 #include <chrono>
@@ -13,8 +13,10 @@ namespace brimlet::testing {
 
 class RunningBrimlet {
 public:
-    // Starts it with these arguments (after the program path) and APPDATA set to `app_data`.
-    static std::unique_ptr<RunningBrimlet> start(const std::vector<std::string>& arguments, const std::string& app_data);
+    // Starts it with these arguments (after the program path), with APPDATA and LOCALAPPDATA in
+    // the folder `profile`, from where that profile has it installed (a copy of this build's
+    // executable is put there): a copy started anywhere else would install itself first.
+    static std::unique_ptr<RunningBrimlet> start(const std::vector<std::string>& arguments, const std::string& profile);
     ~RunningBrimlet();  // ends it if it still runs
     RunningBrimlet(const RunningBrimlet&) = delete;
     RunningBrimlet& operator=(const RunningBrimlet&) = delete;
@@ -33,6 +35,9 @@ private:
     explicit RunningBrimlet(PROCESS_INFORMATION info) : info_(info) {}
     PROCESS_INFORMATION info_{};
 };
+
+// The roaming application data of a test profile: where its layouts file lives.
+std::string roaming_app_data(const std::string& profile);
 
 // Handles this thread's messages until `done` is true or `limit` has passed; returns `done()`.
 template <class Done>

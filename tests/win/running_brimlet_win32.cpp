@@ -1,8 +1,10 @@
 #include "running_brimlet.h"
 
 #include <cwchar>
+#include <filesystem>
 
 #include "fixture_process_win32.h"
+#include "system/install_paths.h"
 #include "win/utf16.h"
 
 #ifndef BRIMLET_EXE
@@ -12,8 +14,11 @@
 namespace brimlet::testing {
 namespace {
 
-// This process's environment with APPDATA and LOCALAPPDATA replaced, as CreateProcessW takes it.
-std::wstring environment_with_app_data(const std::string& app_data, const std::wstring& local_app_data) {
+std::string local_app_data(const std::string& profile) { return profile + "\\Local"; }
+
+// This process's environment with the profile's folders in place of the user's, as
+// CreateProcessW takes it.
+std::wstring environment_for(const std::string& profile) {
     std::wstring block;
     wchar_t* current = GetEnvironmentStringsW();
     for (const wchar_t* entry = current; entry && *entry; entry += std::wcslen(entry) + 1) {
@@ -22,23 +27,20 @@ std::wstring environment_with_app_data(const std::string& app_data, const std::w
         block += L'\0';
     }
     if (current) FreeEnvironmentStringsW(current);
-    block += L"APPDATA=" + to_wide(app_data);
-    block += L'\0';
-    block += L"LOCALAPPDATA=" + local_app_data;
-    block += L'\0';
+    block += L"APPDATA=" + to_wide(roaming_app_data(profile)) + L'\0';
+    block += L"LOCALAPPDATA=" + to_wide(local_app_data(profile)) + L'\0';
     return block + L'\0';
 }
 
-// A copy started anywhere but its install folder installs itself and hands over, so the build's
-// exe runs from the install folder of a local application data inside `app_data`.
-std::wstring installed_copy(const std::wstring& local_app_data) {
-    std::wstring folder = local_app_data + L"\\Programs\\Brimlet";
-    CreateDirectoryW(local_app_data.c_str(), nullptr);
-    CreateDirectoryW((local_app_data + L"\\Programs").c_str(), nullptr);
-    CreateDirectoryW(folder.c_str(), nullptr);
-    std::wstring exe = folder + L"\\Brimlet.exe";
-    CopyFileW(windows_path(BRIMLET_EXE).c_str(), exe.c_str(), TRUE);  // kept while a copy runs from it
-    return exe;
+// This build's executable where the profile's installation keeps it; copied there once (a
+// second start in the same profile finds it there, perhaps running).
+std::optional<std::wstring> installed_copy(const std::string& profile) {
+    std::filesystem::path exe(to_wide(install_paths(local_app_data(profile), roaming_app_data(profile)).installed_exe));
+    std::error_code ec;
+    std::filesystem::create_directories(exe.parent_path(), ec);
+    if (!CopyFileW(windows_path(BRIMLET_EXE).c_str(), exe.c_str(), TRUE) && GetLastError() != ERROR_FILE_EXISTS)
+        return std::nullopt;
+    return exe.wstring();
 }
 
 struct ClassSearch {
@@ -62,12 +64,15 @@ BOOL CALLBACK match_class(HWND window, LPARAM context) {
 
 }  // namespace
 
+std::string roaming_app_data(const std::string& profile) { return profile + "\\Roaming"; }
+
 std::unique_ptr<RunningBrimlet> RunningBrimlet::start(const std::vector<std::string>& arguments,
-                                                      const std::string& app_data) {
-    const std::wstring local_app_data = to_wide(app_data) + L"\\Local";
-    std::wstring command = quote_argument(installed_copy(local_app_data));
+                                                      const std::string& profile) {
+    std::optional<std::wstring> exe = installed_copy(profile);
+    if (!exe) return nullptr;
+    std::wstring command = quote_argument(*exe);
     for (const std::string& a : arguments) command += L" " + quote_argument(to_wide(a));
-    std::wstring environment = environment_with_app_data(app_data, local_app_data);
+    std::wstring environment = environment_for(profile);
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info{};
