@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <variant>
+
 #include "app/dispatcher.h"
 #include "engine/layout_json.h"
 #include "support/fake_desktop.h"
@@ -97,7 +100,12 @@ TEST_F(DispatcherTest, APaneAskedForBeforeThePageIsReadyOpensWhenItIs) {
     EXPECT_EQ(main_page.scripts[1], R"(brimletReceive({"type":"show","pane":"new"}))");
     EXPECT_FALSE(state.pending_pane);
 
+    // The save shortcut shows the window again and sends the pane anew.
+    const std::size_t scripts_before = main_page.scripts.size();
+    const int shows_before = shell.shows;
     send(Shortcut{kShortcutSave});
+    EXPECT_EQ(shell.shows, shows_before + 1);
+    ASSERT_GT(main_page.scripts.size(), scripts_before);
     EXPECT_EQ(main_page.scripts.back(), R"(brimletReceive({"type":"show","pane":"new"}))");
 }
 
@@ -125,6 +133,58 @@ TEST_F(DispatcherTest, OnlyQuitEndsTheProgram) {
     EXPECT_FALSE(send(ShowMain{}));
     EXPECT_FALSE(send(Timer{7}));
     EXPECT_EQ(shell.shows, 4);
+    EXPECT_TRUE(send(MenuChoice{"quit"}));
+}
+
+// Every kind of event, with the inputs each may carry; only the tray menu's quit item ends the
+// program. A kind added to AppEvent must be added here too.
+TEST_F(DispatcherTest, OnlyTheQuitMenuItemEndsTheProgram) {
+    struct Case { const char* what; AppEvent event; };
+    const Case cases[] = {
+        {"page ready", PageMessage{R"({"action": "ready"})"}},
+        {"page close", PageMessage{R"({"action": "close"})"}},
+        {"page quit", PageMessage{R"({"action": "quit"})"}},
+        {"page rename", PageMessage{R"({"action": "rename", "name": "Home", "newName": "Away"})"}},
+        {"page apply", PageMessage{R"({"action": "apply", "name": "Away"})"}},
+        {"page delete", PageMessage{R"({"action": "delete", "name": "Away"})"}},
+        {"page message that is no JSON", PageMessage{"quit"}},
+        {"toast undo", ToastMessage{R"({"action": "undo"})"}},
+        {"toast redo", ToastMessage{R"({"action": "redo"})"}},
+        {"toast quit", ToastMessage{R"({"action": "quit"})"}},
+        {"tray click", TrayClick{}},
+        {"menu open", MenuChoice{"open"}},
+        {"menu save", MenuChoice{"save"}},
+        {"menu apply for these screens", MenuChoice{"apply-current"}},
+        {"menu apply a layout", MenuChoice{"apply:Home"}},
+        {"menu login", MenuChoice{"login"}},
+        {"menu updates", MenuChoice{"updates"}},
+        {"menu quit in capitals", MenuChoice{"Quit"}},
+        {"menu quit as a layout name", MenuChoice{"apply:quit"}},
+        {"unknown menu item", MenuChoice{"no-such-item"}},
+        {"open shortcut", Shortcut{kShortcutOpen}},
+        {"save shortcut", Shortcut{kShortcutSave}},
+        {"apply shortcut", Shortcut{kShortcutApplyForScreens}},
+        {"unknown shortcut", Shortcut{12345}},
+        {"display changed", DisplayChanged{}},
+        {"woke", Woke{}},
+        {"hand-over show", HandOver{"show"}},
+        {"hand-over quit", HandOver{"quit"}},
+        {"hand-over address", HandOver{"brimlet:anything"}},
+        {"display settled", FollowUp{FollowUpKind::DisplaySettled, 999, {}}},
+        {"wake settled", FollowUp{FollowUpKind::WakeSettled, 999, {}}},
+        {"launch wait", FollowUp{FollowUpKind::LaunchWait, 999, std::string("C:\\a.exe")}},
+        {"placement pass", FollowUp{FollowUpKind::PlacementPass, 999, std::vector<Assignment>{}}},
+        {"verify pass", FollowUp{FollowUpKind::VerifyPass, 999, std::vector<PlacedWindow>{}}},
+        {"timer", Timer{7}},
+        {"show main", ShowMain{}},
+    };
+    std::vector<bool> kinds_seen(std::variant_size_v<AppEvent>);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        kinds_seen[c.event.index()] = true;
+        EXPECT_FALSE(send(c.event));
+    }
+    EXPECT_EQ(std::count(kinds_seen.begin(), kinds_seen.end(), false), 0) << "every kind of event is in the table";
     EXPECT_TRUE(send(MenuChoice{"quit"}));
 }
 
