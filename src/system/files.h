@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace brimlet {
 
@@ -30,6 +31,12 @@ public:
     virtual std::uint32_t delete_file(const std::string& path) = 0;
     // Writes the shortcut file, replacing one that exists.
     virtual std::uint32_t write_shortcut(const ShellShortcut& shortcut) = 0;
+    // Renames within one volume; fails when `to` exists.
+    virtual std::uint32_t move_file(const std::string& from, const std::string& to) = 0;
+    // The whole file, replacing one that exists; a failed write leaves no file behind.
+    virtual std::uint32_t write_file(const std::string& path, std::string_view bytes) = 0;
+    // The user's temporary folder, without a trailing separator; empty when unknown.
+    virtual std::string temp_folder() = 0;
 };
 
 }  // namespace brimlet

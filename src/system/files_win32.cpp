@@ -4,6 +4,8 @@
 #include <shlobj.h>
 #include <shobjidl.h>
 
+#include <algorithm>
+
 #include "win/utf16.h"
 
 namespace brimlet {
@@ -61,6 +63,36 @@ std::uint32_t Win32Files::write_shortcut(const ShellShortcut& shortcut) {
     }
     if (SUCCEEDED(init)) CoUninitialize();
     return static_cast<std::uint32_t>(hr);
+}
+
+std::uint32_t Win32Files::move_file(const std::string& from, const std::string& to) {
+    return MoveFileExW(to_wide(from).c_str(), to_wide(to).c_str(), 0) ? 0 : GetLastError();
+}
+
+std::uint32_t Win32Files::write_file(const std::string& path, std::string_view bytes) {
+    std::wstring wide = to_wide(path);
+    HANDLE file = CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return GetLastError();
+    DWORD error = 0;
+    for (std::size_t done = 0; done < bytes.size() && error == 0;) {
+        DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 24));
+        DWORD written = 0;
+        if (!WriteFile(file, bytes.data() + done, chunk, &written, nullptr) || written == 0) {
+            error = GetLastError() ? GetLastError() : ERROR_WRITE_FAULT;
+        }
+        done += written;
+    }
+    if (!CloseHandle(file) && error == 0) error = GetLastError();
+    if (error != 0) DeleteFileW(wide.c_str());
+    return error;
+}
+
+std::string Win32Files::temp_folder() {
+    WCHAR buffer[MAX_PATH + 2];
+    DWORD length = GetTempPathW(MAX_PATH + 2, buffer);
+    if (length == 0 || length > MAX_PATH + 1) return {};
+    while (length > 0 && buffer[length - 1] == L'\\') --length;
+    return from_wide(std::wstring_view(buffer, length));
 }
 
 }  // namespace brimlet

@@ -12,6 +12,9 @@ public:
     std::uint32_t copy_file(const std::string& from, const std::string& to) override;
     std::uint32_t delete_file(const std::string& path) override;
     std::uint32_t write_shortcut(const ShellShortcut& shortcut) override;
+    std::uint32_t move_file(const std::string& from, const std::string& to) override;
+    std::uint32_t write_file(const std::string& path, std::string_view bytes) override;
+    std::string temp_folder() override;
 };
 
 }  // namespace brimlet

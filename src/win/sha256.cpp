@@ -4,22 +4,9 @@
 
 #include <array>
 
+#include "system/gcrypt_ready.h"
+
 namespace brimlet {
-namespace {
-
-// libgcrypt must be initialised once before first use; a function-local static makes that
-// thread-safe without global state of our own.
-void ensure_gcrypt_ready() {
-    static const bool ready = [] {
-        gcry_check_version(nullptr);
-        gcry_control(GCRYCTL_DISABLE_SECMEM, 0);
-        gcry_control(GCRYCTL_INITIALIZATION_FINISHED, 0);
-        return true;
-    }();
-    (void)ready;
-}
-
-}  // namespace
 
 std::string sha256_hex(std::string_view bytes) {
     ensure_gcrypt_ready();

@@ -3,6 +3,9 @@
 // path. Paths compare ignoring ASCII case, as Windows does.
 #include <map>
 #include <set>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/text_rules.h"
 #include "system/files.h"
@@ -41,6 +44,32 @@ public:
         if (auto error = failure(shortcut.path)) return error;
         shortcuts_[key(shortcut.path)] = shortcut;
         return 0;
+    }
+
+    std::uint32_t move_file(const std::string& from, const std::string& to) override {
+        if (auto error = failure(from)) return error;
+        if (auto error = failure(to)) return error;
+        auto file = files_.find(key(from));
+        if (file == files_.end()) return 2;  // ERROR_FILE_NOT_FOUND
+        if (files_.count(key(to))) return 183;  // ERROR_ALREADY_EXISTS
+        std::string bytes = std::move(file->second);
+        files_.erase(file);
+        files_[key(to)] = std::move(bytes);
+        return 0;
+    }
+    std::uint32_t write_file(const std::string& path, std::string_view bytes) override {
+        if (auto error = failure(path)) return error;
+        files_[key(path)] = std::string(bytes);
+        return 0;
+    }
+    std::string temp_folder() override { return temp; }
+
+    std::string temp = "C:\\Users\\me\\AppData\\Local\\Temp";
+    // Every path held, as the fake keys them (lower case).
+    std::vector<std::string> file_paths() const {
+        std::vector<std::string> paths;
+        for (auto& [path, bytes] : files_) paths.push_back(path);
+        return paths;
     }
 
     void put_file(const std::string& path, std::string bytes) { files_[key(path)] = std::move(bytes); }

@@ -1,0 +1,122 @@
+// The worker half of updating: the feed request, and a download that is verified before any
+// byte of it is written.
+#include <gtest/gtest.h>
+
+#include "support/fake_files.h"
+#include "support/fake_updates.h"
+#include "support/test_signing.h"
+#include "system/ed25519.h"
+#include "system/update_work.h"
+
+namespace brimlet {
+namespace {
+
+using testing::hex_bytes;
+
+TEST(Ed25519, VerifiesTheRfc8032VectorsAndNothingElse) {
+    const std::string key1 = hex_bytes("d75a980182b10ab7d54bfed3c964073a0ee172f3daa62325af021a68f707511a");
+    const std::string sig1 = hex_bytes(
+        "e5564300c360ac729086e2cc806e828a84877f1eb8e5d974d873e065224901555fb8821590a33bacc61e39701cf9b46bd25bf5f0595bbe24655141438e7a100b");
+    const std::string key2 = hex_bytes("3d4017c3e843895a92b70aa74d1b7ebc9c982ccf2ec4968cc0cd55f12af4660c");
+    const std::string sig2 = hex_bytes(
+        "92a009a9f0d4cab8720e820b5f642540a2b27b5416503f8fb3762223ebdb69da085ac1e43e15996e458f3613d0f11d8c387b2eaeb4302aeeb00d291612bb0c00");
+    EXPECT_TRUE(ed25519_verify(key1, sig1, ""));
+    EXPECT_TRUE(ed25519_verify(key2, sig2, "\x72"));
+    EXPECT_FALSE(ed25519_verify(key2, sig2, "\x73"));
+    EXPECT_FALSE(ed25519_verify(key1, sig2, "\x72"));
+    EXPECT_FALSE(ed25519_verify(key2, sig2.substr(0, 63), "\x72"));
+    EXPECT_FALSE(ed25519_verify(key2, sig2 + "x", "\x72"));
+    EXPECT_TRUE(ed25519_verify(testing::test_public_key(), testing::sign_with_test_key("bytes"), "bytes"));
+
+}
+
+TEST(Ed25519, AcceptsOnlyKeysThatArePointsOfTheCurve) {
+    struct Case { const char* what; std::string key; bool valid; };
+    const Case cases[] = {
+        {"RFC 8032 test 1", hex_bytes("d75a980182b10ab7d54bfed3c964073a0ee172f3daa62325af021a68f707511a"), true},
+        {"RFC 8032 test 2", hex_bytes("3d4017c3e843895a92b70aa74d1b7ebc9c982ccf2ec4968cc0cd55f12af4660c"), true},
+        {"31 bytes", hex_bytes("d75a980182b10ab7d54bfed3c964073a0ee172f3daa62325af021a68f70751"), false},
+        // libgcrypt aborts the process verifying with these three.
+        {"y = 2, not on the curve", hex_bytes("0200000000000000000000000000000000000000000000000000000000000000"), false},
+        {"y = 1, the neutral point", hex_bytes("0100000000000000000000000000000000000000000000000000000000000000"), false},
+        {"y = 0, of order 4", hex_bytes("0000000000000000000000000000000000000000000000000000000000000000"), false},
+        {"y beyond the field", hex_bytes("ffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff7f"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(ed25519_key_is_valid(c.key), c.valid);
+    }
+}
+
+TEST(UpdateCheck, AsksTheFeedWithTheTimeAndReadsItsBody) {
+    testing::FakeHttp http;
+    http.serve("https://e.com/version.json?t=1767139200",
+               R"({"version": "1.5", "url": "https://e.com/Brimlet.exe", "signature": ""})");
+    CheckResult result = run_check(http, {"https://e.com/version.json", 1767139200});
+    ASSERT_TRUE(result.feed);
+    EXPECT_EQ(result.feed->version, "1.5");
+    EXPECT_EQ(http.caps, std::vector<std::uint64_t>{kMaxFeedBytes});
+
+    struct Case { const char* what; testing::FakeHttp http; };
+    testing::FakeHttp not_found, over_cap, unreachable;
+    not_found.serve("https://e.com/version.json?t=1", R"({"version": "1.5", "url": "https://e.com/b", "signature": ""})",
+                    404);
+    over_cap.serve("https://e.com/version.json?t=1", std::string(kMaxFeedBytes + 1, ' '));
+    for (testing::FakeHttp* failing : {&not_found, &over_cap, &unreachable})
+        EXPECT_EQ(run_check(*failing, {"https://e.com/version.json", 1}).feed, std::nullopt);
+}
+
+class UpdateDownload : public ::testing::Test {
+protected:
+    DownloadRequest request_for(const std::string& signature_base64) {
+        Feed offer{"1.5", "https://e.com/Brimlet.exe", signature_base64, std::nullopt, std::nullopt, "null", std::nullopt};
+        return {offer, testing::test_public_key(), files.temp};
+    }
+    std::string written_path() const { return files.temp + "\\Brimlet-1.5.exe"; }
+
+    const std::string exe = "MZ the new program";
+    testing::FakeHttp http;
+    testing::FakeFiles files;
+};
+
+TEST_F(UpdateDownload, WritesAVerifiedDownloadToTheTemporaryFolder) {
+    http.serve("https://e.com/Brimlet.exe", exe);
+    DownloadResult result = run_download(http, files, request_for(testing::base64_of(testing::sign_with_test_key(exe))));
+    EXPECT_EQ(result.path, written_path());
+    EXPECT_EQ(files.file(written_path()), exe);
+    EXPECT_EQ(http.caps, std::vector<std::uint64_t>{209'715'200});
+}
+
+TEST_F(UpdateDownload, FailsWithNoFileWrittenUnlessTheSignatureIsTheKeysOverTheseBytes) {
+    const std::string good = testing::sign_with_test_key(exe);
+    struct Case { const char* what; std::string signature_base64; std::string served; };
+    const Case cases[] = {
+        {"63 bytes", testing::base64_of(good.substr(0, 63)), exe},
+        {"65 bytes", testing::base64_of(good + "x"), exe},
+        {"of other bytes", testing::base64_of(testing::sign_with_test_key("MZ another program")), exe},
+        {"bytes changed on the way", testing::base64_of(good), exe + "!"},
+        {"not Base64", "!" + testing::base64_of(good).substr(1), exe},
+        {"larger than 200 MiB", testing::base64_of(good), std::string(209'715'201, 'x')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        files = testing::FakeFiles{};
+        http.serve("https://e.com/Brimlet.exe", c.served);
+        EXPECT_EQ(run_download(http, files, request_for(c.signature_base64)).path, std::nullopt);
+        EXPECT_TRUE(files.file_paths().empty());
+    }
+}
+
+TEST_F(UpdateDownload, FailsWithoutAKeyOrWhenTheFileCannotBeWritten) {
+    http.serve("https://e.com/Brimlet.exe", exe);
+    DownloadRequest no_key = request_for(testing::base64_of(testing::sign_with_test_key(exe)));
+    no_key.public_key.clear();
+    EXPECT_EQ(run_download(http, files, no_key).path, std::nullopt);
+
+    files.fail(written_path(), 5);  // ERROR_ACCESS_DENIED
+    EXPECT_EQ(run_download(http, files, request_for(testing::base64_of(testing::sign_with_test_key(exe)))).path,
+              std::nullopt);
+}
+
+}  // namespace
+}  // namespace brimlet
