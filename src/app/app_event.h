@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "engine/follow_up.h"
+#include "system/update_work.h"
 
 namespace brimlet {
 
@@ -18,9 +19,11 @@ struct Woke {};
 struct HandOver { std::string text; };
 struct Timer { std::uint8_t id = 0; };
 struct ShowMain {};
+// What an update worker thread found: the feed of a check, or the verified file of a download.
+struct UpdateResult { std::variant<CheckResult, DownloadResult> result; };
 
 using AppEvent = std::variant<PageMessage, ToastMessage, TrayClick, MenuChoice, Shortcut,
-                              DisplayChanged, Woke, HandOver, FollowUp, Timer, ShowMain>;
+                              DisplayChanged, Woke, HandOver, FollowUp, Timer, ShowMain, UpdateResult>;
 
 // The program's own hotkey ids.
 inline constexpr std::uint32_t kShortcutApplyForScreens = 0x0209001E;
@@ -28,5 +31,11 @@ inline constexpr std::uint32_t kShortcutOpen = 0x0209001F;
 inline constexpr std::uint32_t kShortcutSave = 0x02090025;
 
 inline constexpr std::uint64_t kSettleDelayMs = 3000;
+
+// Timer ids: the update check (8 s after start, then every 12 hours); a ready update's install,
+// tried again later or once the main window has closed.
+inline constexpr std::uint8_t kTimerUpdateCheck = 1;
+inline constexpr std::uint8_t kTimerInstallUpdate = 2;
+inline constexpr std::uint64_t kInstallAfterCloseMs = 2000;
 
 }  // namespace brimlet

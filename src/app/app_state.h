@@ -7,6 +7,7 @@
 
 #include "engine/engine.h"
 #include "system/install_paths.h"
+#include "system/updater.h"
 #include "web/toast_host.h"
 
 namespace brimlet {
@@ -20,6 +21,7 @@ struct AppState {
     std::uint64_t wake_counter = 0;
     // Absent when the toast window could not be created; notices then go to the main page.
     std::unique_ptr<ToastHost> toast;
+    UpdaterState updater;
 
     // Where the installed copy lives; start-up reads it from the environment.
     InstallPaths install_paths;

@@ -31,7 +31,7 @@ std::string json_string(const std::string& s) {
 bool Dispatcher::dispatch(const AppEvent& event) {
     return std::visit(
         Overloaded{
-            [&](const PageMessage& m) { handle_page_message(m.json); return false; },
+            [&](const PageMessage& m) { return handle_page_message(m.json); },
             [&](const ToastMessage& m) { handle_toast_message(m.json); return false; },
             [&](const TrayClick&) { show_main_window(); return false; },
             [&](const MenuChoice& m) { return handle_menu_choice(m.id); },
@@ -51,15 +51,16 @@ bool Dispatcher::dispatch(const AppEvent& event) {
                 return false;
             },
             [&](const FollowUp& f) { handle_follow_up(f); return false; },
-            [&](const Timer&) { return false; },
+            [&](const Timer& t) { return handle_update_timer(t.id); },
             [&](const ShowMain&) { show_main_window(); return false; },
+            [&](const UpdateResult& r) { return handle_update_result(r); },
         },
         event);
 }
 
-void Dispatcher::handle_page_message(const std::string& json) {
+bool Dispatcher::handle_page_message(const std::string& json) {
     auto request = parse_page_message(json);
-    if (!request) return;
+    if (!request) return false;
     const PageRequest& r = *request;
     Engine& engine = state_.engine;
     Effects effects;
@@ -93,8 +94,12 @@ void Dispatcher::handle_page_message(const std::string& json) {
         effects = first_run(r.name);
     } else if (r.action == "toggleLogin") {
         effects = toggle_start_at_login(registry_, state_.install_paths);
+    } else if (r.action == "checkUpdate" || r.action == "downloadUpdate" || r.action == "installUpdate" ||
+               r.action == "toggleAutoUpdate") {
+        return handle_update_action(r.action);
     }
     run_effects(effects);
+    return false;
 }
 
 bool Dispatcher::handle_menu_choice(const std::string& id) {
@@ -103,6 +108,7 @@ bool Dispatcher::handle_menu_choice(const std::string& id) {
     else if (id == "save") show_main_window("new");
     else if (id == "apply-current") apply_for_these_screens();
     else if (id == "login") run_effects(toggle_start_at_login(registry_, state_.install_paths));
+    else if (id == "updates") return check_for_updates_asked();
     else if (id.starts_with("apply:"))
         run_effects(apply_layout(state_.engine, desktop_, id.substr(std::string_view("apply:").size()), "manual"));
     return false;

@@ -10,6 +10,7 @@
 #include "engine/effect.h"
 #include "engine/glide.h"
 #include "system/registry.h"
+#include "system/updater.h"
 #include "web/page_view.h"
 
 namespace brimlet {
@@ -47,8 +48,13 @@ public:
     // demonstration's glide while the main window steps aside for a moment.
     Effects first_run(const std::string& name);
 
+    // Where update checks and downloads run and what installing needs; without them the update
+    // timers, results and actions do nothing.
+    void attach_updates(UpdateWorkers& workers, Files& files, Processes& processes);
+
 private:
-    void handle_page_message(const std::string& json);
+    // Return whether the program is to quit (an update has been installed and started).
+    bool handle_page_message(const std::string& json);
     bool handle_menu_choice(const std::string& id);
     void handle_shortcut(std::uint32_t id);
     void handle_toast_message(const std::string& json);
@@ -58,12 +64,25 @@ private:
     void plan_glides(std::vector<GlideMove> moves, std::vector<FollowUp> follow_ups, bool demo);
     void send_pane(const std::string& pane);
 
+    // dispatcher_updates.cpp
+    std::optional<UpdatePorts> update_ports();
+    std::int64_t seconds_now();
+    InstallCircumstances install_circumstances();
+    bool carry_out(const UpdateOutcome& outcome);
+    bool handle_update_timer(std::uint8_t id);
+    bool handle_update_result(const UpdateResult& result);
+    bool check_for_updates_asked();
+    bool handle_update_action(const std::string& action);
+
     AppState& state_;
     Shell& shell_;
     PageView& main_page_;
     Desktop& desktop_;
     GlideStarter& glides_;
     Registry& registry_;
+    UpdateWorkers* update_workers_ = nullptr;
+    Files* update_files_ = nullptr;
+    Processes* update_processes_ = nullptr;
 };
 
 }  // namespace brimlet
