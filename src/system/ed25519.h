@@ -1,6 +1,8 @@
 #pragma once
-// Ed25519 signature checks (RFC 8032) with libgcrypt: update files are signed with the key
-// built into the program.
+// Ed25519 signature checks (RFC 8032) on libgcrypt's curve arithmetic: update files are signed
+// with the key built into the program, and may be far larger than libgcrypt's own verification
+// takes.
+#include <cstddef>
 #include <string_view>
 
 namespace brimlet {

@@ -45,6 +45,10 @@ HttpResponse WinHttpClient::get(const std::string& url, std::uint64_t max_bytes)
     if (!session.value) return response;
     WinHttpSetTimeouts(session.value, timeouts_.resolve_ms, timeouts_.connect_ms, timeouts_.send_ms,
                        timeouts_.receive_ms);
+    // Waiting for the response's headers has a time-out of its own (90 s on Windows, none in
+    // Wine); the same as any other receive.
+    DWORD response_ms = static_cast<DWORD>(timeouts_.receive_ms);
+    WinHttpSetOption(session.value, WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, &response_ms, sizeof response_ms);
     // A secure address never continues over plain HTTP (WinHTTP's default, stated here).
     DWORD redirects = WINHTTP_OPTION_REDIRECT_POLICY_DISALLOW_HTTPS_TO_HTTP;
     WinHttpSetOption(session.value, WINHTTP_OPTION_REDIRECT_POLICY, &redirects, sizeof redirects);

@@ -27,7 +27,32 @@ TEST(Ed25519, VerifiesTheRfc8032VectorsAndNothingElse) {
     EXPECT_FALSE(ed25519_verify(key2, sig2.substr(0, 63), "\x72"));
     EXPECT_FALSE(ed25519_verify(key2, sig2 + "x", "\x72"));
     EXPECT_TRUE(ed25519_verify(testing::test_public_key(), testing::sign_with_test_key("bytes"), "bytes"));
+}
 
+// 100,000 bytes, (7 i + 3) mod 256, signed by OpenSSL 3.0 with the key of RFC 8032's test 1:
+// more than the 65,535 bytes libgcrypt's own verification can take.
+TEST(Ed25519, VerifiesAMessageLargerThanLibgcryptsSExpressionsHold) {
+    std::string message;
+    for (int i = 0; i < 100000; ++i) message.push_back(static_cast<char>((i * 7 + 3) % 256));
+    const std::string openssl_signature = hex_bytes(
+        "23b1f87e44676ff1df0a69db045feee88402809976c5256508d96f9114ca1c3af667691bb8e7c3d0724c24138fae830e3f5d471efd8cb729dae7420d12f02f0d");
+    EXPECT_TRUE(ed25519_verify(testing::test_public_key(), openssl_signature, message));
+    EXPECT_EQ(testing::sign_with_test_key(message), openssl_signature) << "the tests' own signer agrees";
+    message[50000] ^= 1;
+    EXPECT_FALSE(ed25519_verify(testing::test_public_key(), openssl_signature, message));
+}
+
+TEST(Ed25519, RefusesSignaturesMadeOfEdgeValuesWithoutStopping) {
+    const std::string key = testing::test_public_key();
+    const std::string zero(32, '\0'), one = std::string(1, '\1') + std::string(31, '\0');
+    const std::string order = hex_bytes("edd3f55c1a631258d69cf7a2def9de1400000000000000000000000000000010");
+    const std::string good = testing::sign_with_test_key("m");
+    const std::string cases[] = {
+        zero + zero, one + zero, zero + one, good.substr(0, 32) + order,  // S = L is not reduced
+        good.substr(0, 32) + std::string(32, '\xff'), std::string(64, '\xff'), one + one,
+    };
+    for (const std::string& signature : cases) EXPECT_FALSE(ed25519_verify(key, signature, "m"));
+    EXPECT_TRUE(ed25519_verify(key, good, "m"));
 }
 
 TEST(Ed25519, AcceptsOnlyKeysThatArePointsOfTheCurve) {

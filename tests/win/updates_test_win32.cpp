@@ -1,0 +1,213 @@
+// Updates against a feed server on 127.0.0.1 that the tests start: WinHTTP with its cap and its
+// time-outs, the check and download threads through the dispatcher, and an install that cannot
+// move the program.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+
+#include "app/dispatcher.h"
+#include "app/update_workers.h"
+#include "loopback_http_server.h"
+#include "support/fake_desktop.h"
+#include "support/fake_processes.h"
+#include "support/memory_registry.h"
+#include "support/recording_glides.h"
+#include "support/recording_shell.h"
+#include "support/temp_dir.h"
+#include "support/test_signing.h"
+#include "system/files_win32.h"
+#include "system/http_client_win32.h"
+#include "system/settings.h"
+#include "win/utf16.h"
+
+namespace brimlet {
+namespace {
+
+using testing::LoopbackHttpServer;
+
+// Some real program's bytes to offer as the new version.
+std::string program_bytes() {
+    std::string path = BRIMLET_ICON_APP_EXE;
+    std::ifstream in(std::filesystem::path(to_wide(path.starts_with("/") ? "Z:" + path : path)), std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+TEST(WinHttp, ReadsABodyUpToItsCapAndTellsStatusAndFailures) {
+    LoopbackHttpServer server;
+    ASSERT_NE(server.port(), 0);
+    server.serve("/feed.json", "hello");
+    WinHttpClient http;
+
+    HttpResponse whole = http.get(server.url("/feed.json?t=1"), 5);
+    EXPECT_TRUE(whole.received);
+    EXPECT_EQ(whole.status, 200u);
+    EXPECT_EQ(whole.body, "hello");
+    EXPECT_FALSE(whole.over_cap);
+
+    HttpResponse capped = http.get(server.url("/feed.json"), 4);
+    EXPECT_TRUE(capped.over_cap);
+    EXPECT_EQ(capped.body, "hell");
+
+    EXPECT_EQ(http.get(server.url("/absent"), 100).status, 404u);
+    EXPECT_EQ(server.requests(), (std::vector<std::string>{"/feed.json?t=1", "/feed.json", "/absent"}));
+
+    std::string gone;  // a port with nothing listening any more
+    {
+        LoopbackHttpServer closed;
+        gone = closed.url("/feed.json");
+    }
+    EXPECT_FALSE(http.get(gone, 100).received);
+}
+
+TEST(WinHttp, ACheckAgainstAServerThatNeverAnswersEndsWithinItsTimeOut) {
+    LoopbackHttpServer server;
+    ASSERT_NE(server.port(), 0);
+    server.never_answer("/version.json");
+    WinHttpClient http(HttpTimeouts{2000, 2000, 2000, 1000});
+
+    auto started = std::chrono::steady_clock::now();
+    CheckResult result = run_check(http, {server.url("/version.json"), 1});
+    auto took = std::chrono::steady_clock::now() - started;
+
+    EXPECT_FALSE(result.feed);
+    EXPECT_EQ(server.requests().size(), 1u) << "the request reached the server, which kept silent";
+    // The server would hold the connection until the test ends: only the time-out ended it.
+    EXPECT_LT(took, std::chrono::seconds(15));
+}
+
+// The dispatcher with the real worker threads, WinHTTP and files; results come back through a
+// queue standing in for the event loop.
+class UpdatesOnWine : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(server.port(), 0);
+        ASSERT_FALSE(exe.empty());
+        state.updater = make_updater_state(server.url("/updates/version.json"), testing::test_public_key_base64(), "1.4");
+        ASSERT_TRUE(state.updater.feed_address && state.updater.public_key);
+        dispatcher.attach_updates(workers, files, processes);
+        downloaded = files.temp_folder() + "\\Brimlet-9.9.9.exe";
+        DeleteFileW(to_wide(downloaded).c_str());
+    }
+    void TearDown() override { DeleteFileW(to_wide(downloaded).c_str()); }
+
+    void offer(const std::string& signed_bytes, const std::string& served_bytes) {
+        server.serve("/updates/version.json", R"({"version": "9.9.9", "url": ")" + server.url("/Brimlet-9.9.9.exe") +
+                                                  R"(", "signature": ")" +
+                                                  testing::base64_of(testing::sign_with_test_key(signed_bytes)) +
+                                                  R"(", "notes": "Test"})");
+        server.serve("/Brimlet-9.9.9.exe", served_bytes);
+    }
+    // Runs the event loop's part until the update settles or 30 s pass.
+    void dispatch_until_settled() {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        std::unique_lock lock(mutex);
+        while (state.updater.status != UpdateStatus::Ready && state.updater.status != UpdateStatus::Failed) {
+            if (!arrived.wait_until(lock, deadline, [&] { return !events.empty(); })) return;
+            AppEvent event = std::move(events.front());
+            events.pop_front();
+            lock.unlock();
+            EXPECT_FALSE(dispatcher.dispatch(event));
+            lock.lock();
+        }
+    }
+    std::optional<std::string> file_in_temp() {
+        std::ifstream in(std::filesystem::path(to_wide(downloaded)), std::ios::binary);
+        if (!in) return std::nullopt;
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        return bytes.str();
+    }
+
+    const std::string exe = program_bytes();
+    LoopbackHttpServer server;
+    std::string downloaded;
+    std::mutex mutex;
+    std::condition_variable arrived;
+    std::deque<AppEvent> events;
+    WinHttpClient http;
+    Win32Files files;
+    ThreadUpdateWorkers workers{http, files, [this](AppEvent e) {
+                                    std::lock_guard lock(mutex);
+                                    events.push_back(std::move(e));
+                                    arrived.notify_one();
+                                }};
+    testing::FakeProcesses processes;
+    AppState state;
+    testing::RecordingShell shell;
+    testing::RecordingPage main_page;
+    testing::FakeDesktop desktop;
+    testing::RecordingGlides glides;
+    testing::MemoryRegistry registry;
+    Dispatcher dispatcher{state, shell, main_page, desktop, glides, registry};
+};
+
+TEST_F(UpdatesOnWine, AnAutomaticCheckDownloadsAndVerifiesAndWithoutAutomaticInstallsStopsAtReady) {
+    set_setting_flag(registry, kAutoInstallUpdates, false);
+    offer(exe, exe);
+
+    EXPECT_FALSE(dispatcher.dispatch(Timer{kTimerUpdateCheck}));
+    dispatch_until_settled();
+
+    EXPECT_EQ(state.updater.status, UpdateStatus::Ready);
+    EXPECT_EQ(state.updater.downloaded_file, downloaded);
+    EXPECT_EQ(file_in_temp(), exe);
+    std::vector<std::string> requests = server.requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].rfind("/updates/version.json?t=", 0), 0u);
+    EXPECT_EQ(requests[1], "/Brimlet-9.9.9.exe");
+    EXPECT_TRUE(processes.started.empty());
+}
+
+TEST_F(UpdatesOnWine, ADownloadWhoseSignatureIsForOtherBytesFailsAndWritesNothing) {
+    offer(exe, exe + "tampered");
+
+    dispatcher.dispatch(Timer{kTimerUpdateCheck});
+    dispatch_until_settled();
+
+    EXPECT_EQ(state.updater.status, UpdateStatus::Failed);
+    EXPECT_EQ(file_in_temp(), std::nullopt);
+    EXPECT_TRUE(processes.started.empty());
+}
+
+TEST(WinInstallUpdate, AProgramThatCannotBeMovedAsideStaysAndTheInstallFails) {
+    testing::TempDir folder;
+    const std::string program = folder.file("Brimlet.exe"), download = folder.file("Brimlet-9.9.9.exe");
+    testing::write_file(program, "old program");
+    testing::write_file(download, "new program");
+    // Held open without sharing deletion, as a folder the user may not change would refuse it.
+    HANDLE held = CreateFileW(to_wide(program).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+
+    Win32Files files;
+    testing::FakeProcesses processes;
+    processes.self_path = program;
+    struct NoWorkers final : UpdateWorkers {
+        void start_check(CheckRequest) override {}
+        void start_download(DownloadRequest) override {}
+    } workers;
+    UpdaterState state;
+    state.status = UpdateStatus::Ready;
+    state.downloaded_file = download;
+
+    UpdateOutcome outcome = install_update(state, true, {workers, files, processes});
+    CloseHandle(held);
+
+    EXPECT_FALSE(outcome.quit);
+    EXPECT_EQ(state.status, UpdateStatus::Failed);
+    EXPECT_EQ(testing::read_file(program), "old program");
+    EXPECT_FALSE(files.exists(program + ".previous"));
+    EXPECT_TRUE(processes.started.empty());
+}
+
+}  // namespace
+}  // namespace brimlet
