@@ -32,10 +32,4 @@ inline constexpr std::uint32_t kShortcutSave = 0x02090025;
 
 inline constexpr std::uint64_t kSettleDelayMs = 3000;
 
-// Timer ids: the update check (8 s after start, then every 12 hours); a ready update's install,
-// tried again later or once the main window has closed.
-inline constexpr std::uint8_t kTimerUpdateCheck = 1;
-inline constexpr std::uint8_t kTimerInstallUpdate = 2;
-inline constexpr std::uint64_t kInstallAfterCloseMs = 2000;
-
 }  // namespace brimlet

@@ -2,6 +2,7 @@
 // actions, each handed to the updater and its outcome carried out here.
 #include <chrono>
 
+#include "app/background_posts.h"
 #include "app/dispatcher.h"
 #include "system/settings.h"
 
@@ -37,7 +38,7 @@ InstallCircumstances Dispatcher::install_circumstances() {
 bool Dispatcher::carry_out(const UpdateOutcome& outcome) {
     run_effects(outcome.effects);
     if (outcome.show_update_dialog) show_main_window("update");
-    if (outcome.retry_install_after_ms) schedule_event(*outcome.retry_install_after_ms, Timer{kTimerInstallUpdate});
+    if (outcome.retry_install_after_ms) schedule_event(*outcome.retry_install_after_ms, Timer{kTimerInstallReadyUpdate});
     return outcome.quit;
 }
 
@@ -45,7 +46,7 @@ bool Dispatcher::handle_update_timer(std::uint8_t id) {
     auto ports = update_ports();
     if (!ports) return false;
     if (id == kTimerUpdateCheck) check_for_updates(state_.updater, false, seconds_now(), *ports);
-    if (id == kTimerInstallUpdate) return carry_out(install_automatically(state_.updater, install_circumstances(), *ports));
+    if (id == kTimerInstallReadyUpdate) return carry_out(install_automatically(state_.updater, install_circumstances(), *ports));
     return false;
 }
 

@@ -17,11 +17,13 @@
 #include "app/shortcuts_win32.h"
 #include "app/single_instance_win32.h"
 #include "app/startup.h"
+#include "app/update_workers.h"
 #include "app/win32_shell_win32.h"
 #include "engine/layout_store.h"
 #include "system/config.h"
 #include "system/environment.h"
 #include "system/files_win32.h"
+#include "system/http_client_win32.h"
 #include "system/install_self.h"
 #include "system/processes_win32.h"
 #include "system/registry_win32.h"
@@ -91,12 +93,18 @@ int run_program() {
     AppState state;
     state.engine = load_store(default_layouts_path(environment_variable("APPDATA")), desktop);
     state.install_paths = installation.paths;
+    state.updater = make_updater_state(config_text("updateURL"), config_text("updatePublicKey"),
+                                       std::string(program_version()));
 
     // 17. The application state and the dispatcher over the program's ports.
     Win32Shell shell(instance, *main_window, loop->proxy());
     NoPageYet main_page;
     ThreadGlideStarter glides(desktop, shell);
     Dispatcher dispatcher(state, shell, main_page, desktop, glides, registry);
+    // Checks and downloads on threads of their own, their results back through the proxy.
+    WinHttpClient http;
+    ThreadUpdateWorkers update_workers(http, files, [proxy = loop->proxy()](AppEvent event) { proxy->post(std::move(event)); });
+    dispatcher.attach_updates(update_workers, files, processes);
 
     // 18. The tray icon with its menu.
     dispatcher.rebuild_tray_menu();

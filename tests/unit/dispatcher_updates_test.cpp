@@ -2,6 +2,7 @@
 // results reach the updater, and its outcomes reach the page, the toast and the program's end.
 #include <gtest/gtest.h>
 
+#include "app/background_posts.h"
 #include "app/dispatcher.h"
 #include "support/fake_desktop.h"
 #include "support/fake_files.h"
@@ -89,10 +90,10 @@ TEST_F(DispatcherUpdates, AReadyUpdateWaitsWhileTheMainWindowIsOpenAndInstallsOn
     EXPECT_FALSE(check_and_download_automatically());
     ASSERT_EQ(shell.posted.size(), 1u);
     EXPECT_EQ(shell.posted[0].first, 60'000u);
-    EXPECT_EQ(std::get<Timer>(shell.posted[0].second).id, kTimerInstallUpdate);
+    EXPECT_EQ(std::get<Timer>(shell.posted[0].second).id, kTimerInstallReadyUpdate);
 
     shell.visible = false;
-    EXPECT_TRUE(dispatcher.dispatch(Timer{kTimerInstallUpdate}));
+    EXPECT_TRUE(dispatcher.dispatch(Timer{kTimerInstallReadyUpdate}));
 }
 
 TEST_F(DispatcherUpdates, TheTrayItemChecksAsTheUserAndAnnouncesTheResult) {

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <sstream>
 
+#include "app/background_posts.h"
 #include "app/dispatcher.h"
 #include "app/update_workers.h"
 #include "loopback_http_server.h"
