@@ -26,6 +26,7 @@
 #include "system/files_win32.h"
 #include "system/http_client_win32.h"
 #include "system/processes_win32.h"
+#include "user_process.h"
 #include "win/utf16.h"
 #include "win/win32_api_impl.h"
 
@@ -164,6 +165,9 @@ TEST(WinRealUpdate, ReplacesTheProgramKeepsThePreviousOneAndStartsTheNewCopyQuie
 
     DWORD pid = 0;
     GetWindowThreadProcessId(messages, &pid);
+    auto command_line = testing::process_command_line(pid);
+    ASSERT_TRUE(command_line);
+    EXPECT_TRUE(command_line->ends_with(" --updated")) << *command_line;
     if (HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, pid)) {
         TerminateProcess(process, 0);
         WaitForSingleObject(process, 5000);
