@@ -177,6 +177,8 @@ TEST_F(DispatcherTest, OnlyTheQuitMenuItemEndsTheProgram) {
         {"verify pass", FollowUp{FollowUpKind::VerifyPass, 999, std::vector<PlacedWindow>{}}},
         {"timer", Timer{7}},
         {"show main", ShowMain{}},
+        {"update check result", UpdateResult{CheckResult{}}},
+        {"update download result", UpdateResult{DownloadResult{}}},
     };
     std::vector<bool> kinds_seen(std::variant_size_v<AppEvent>);
     for (const Case& c : cases) {
