@@ -51,17 +51,42 @@ rig_wine_env() {
 
 rig_wine() { wine "$@" </dev/null; }
 
-# Runs the rig tool with a wall-clock cap. Under heavy load a Wine process now and then hangs
-# before it runs any of our code (one thread blocked on its own pipe); a killed run is tried
-# once more instead of holding the rig lock, and every test behind it, for good.
-rig_tool_run() {
-  local attempt status
-  for attempt in 1 2; do
-    status=0
-    timeout -k 5 60 wine "$rig_tool" "$@" </dev/null || status=$?
-    ((status == 124 || status == 137)) || return "$status"
-    rig_log "rig_tool $1 hung (attempt $attempt); killed"
+# Starts the keep-alive Wine program, which holds the rig's Wine session (and its view of the
+# screens) open between the programs the tests run.
+rig_start_keepalive() {
+  rig_wine_env
+  : >"$rig_dir/keepalive.log"
+  setsid wine "$rig_tool" keep-alive </dev/null >"$rig_dir/keepalive.log" 2>&1 9>&- &
+  echo $! >"$rig_dir/keepalive.pid"
+  for _ in $(seq 600); do
+    grep -q 'keep-alive: ready' "$rig_dir/keepalive.log" && break
+    rig_pid_alive keepalive keep-alive || break
+    sleep 0.05
   done
+  grep -q 'keep-alive: ready' "$rig_dir/keepalive.log" ||
+    rig_die "the keep-alive did not start; see $rig_dir/keepalive.log"
+}
+
+# Ends every Wine program of the rig and starts a new Wine session on the same display.
+rig_new_wine_session() {
+  if rig_pid_alive keepalive keep-alive; then kill "$(<"$rig_dir/keepalive.pid")" 2>/dev/null || true; fi
+  wineserver -k 2>/dev/null || true
+  wineserver -w 2>/dev/null || true
+  rig_start_keepalive
+}
+
+# Runs the rig tool with a wall-clock cap. Measured here: now and then (most often under heavy
+# load, and in the first session on a new prefix) Wine stops following changes of screens, and
+# every program that then asks for the monitors waits for good, as would every test after it. So
+# a call that hangs replaces the whole Wine session and fails: the test that changed the screens
+# fails with it, and CTest runs that test again on the new session.
+rig_tool_run() {
+  local status=0
+  timeout -k 5 30 wine "$rig_tool" "$@" </dev/null || status=$?
+  if ((status == 124 || status == 137)); then
+    rig_log "rig_tool $1 hung: Wine no longer follows the screens; starting a new Wine session"
+    rig_new_wine_session
+  fi
   return "$status"
 }
 
