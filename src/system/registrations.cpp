@@ -1,5 +1,8 @@
 #include "system/registrations.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "system/config.h"
 #include "system/registry_values.h"
 

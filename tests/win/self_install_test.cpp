@@ -171,6 +171,17 @@ TEST_F(SelfInstall, ACopyStartedElsewhereInstallsRegistersAndStartsTheInstalledC
                                         paths.installed_exe, 0, "Brimlet"}));
 }
 
+TEST_F(SelfInstall, AnotherCopyInstallsOverTheRunningInstalledOneAfterStoppingIt) {
+    std::uint32_t first = install("--login");
+    ASSERT_NE(first, 0u);
+    ASSERT_TRUE(runs_normally(first));
+    std::uint32_t second = install("--login");
+    ASSERT_NE(second, 0u);
+    EXPECT_NE(second, first);
+    EXPECT_FALSE(testing::process_image(first)) << "the first installed copy still runs";
+    EXPECT_TRUE(runs_normally(second));
+}
+
 TEST_F(SelfInstall, ADeletedShortcutComesBackAtTheNextStartAndAnExistingOneIsLeftAlone) {
     std::uint32_t installed = install("--login");
     ASSERT_NE(installed, 0u);
