@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "system/system_result.h"
+
 namespace brimlet {
 
 struct ProcessStart {
@@ -15,18 +17,11 @@ struct ProcessStart {
     friend bool operator==(const ProcessStart&, const ProcessStart&) = default;
 };
 
-template <class T>
-struct ProcessResult {
-    T value{};
-    std::uint32_t error = 0;
-    bool ok() const { return error == 0; }
-};
-
 class Processes {
 public:
     virtual ~Processes() = default;
     virtual std::uint32_t own_id() = 0;
-    virtual ProcessResult<std::string> own_executable_path() = 0;
+    virtual SystemResult<std::string> own_executable_path() = 0;
     // The ids of running processes whose executable file is named `image_name` (letter case
     // ignored), this one included.
     virtual std::vector<std::uint32_t> processes_named(const std::string& image_name) = 0;

@@ -15,7 +15,7 @@ constexpr DWORD kEndWaitMs = 5000;
 
 std::uint32_t Win32Processes::own_id() { return GetCurrentProcessId(); }
 
-ProcessResult<std::string> Win32Processes::own_executable_path() {
+SystemResult<std::string> Win32Processes::own_executable_path() {
     // Grows past MAX_PATH for long paths; a full buffer means the path was cut.
     std::vector<wchar_t> buffer(MAX_PATH);
     while (buffer.size() <= 32768) {

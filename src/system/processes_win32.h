@@ -7,7 +7,7 @@ namespace brimlet {
 class Win32Processes final : public Processes {
 public:
     std::uint32_t own_id() override;
-    ProcessResult<std::string> own_executable_path() override;
+    SystemResult<std::string> own_executable_path() override;
     std::vector<std::uint32_t> processes_named(const std::string& image_name) override;
     void end_process(std::uint32_t id) override;
     std::uint32_t start(const ProcessStart& start) override;

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "system/system_result.h"
+
 namespace brimlet {
 
 enum class RegistryRoot { CurrentUser, LocalMachine };
@@ -42,20 +44,12 @@ struct RegistryData {
     friend bool operator==(const RegistryData&, const RegistryData&) = default;
 };
 
-// A result or the system error code that prevented it (never 0 on failure).
-template <class T>
-struct RegistryResult {
-    T value{};
-    std::uint32_t error = reg::kSuccess;
-    bool ok() const { return error == reg::kSuccess; }
-};
-
 // An open key; destroying it closes the handle.
 class RegistryKey {
 public:
     virtual ~RegistryKey() = default;
     // The empty name is the key's default value.
-    virtual RegistryResult<RegistryData> query_value(const std::string& name) = 0;
+    virtual SystemResult<RegistryData> query_value(const std::string& name) = 0;
     virtual std::uint32_t set_value(const std::string& name, const RegistryData& data) = 0;
     virtual std::uint32_t delete_value(const std::string& name) = 0;
 };
@@ -66,9 +60,9 @@ class Registry {
 public:
     virtual ~Registry() = default;
     // Creates the key (and missing parents) or opens it: non-volatile, full access.
-    virtual RegistryResult<RegistryKeyHandle> create_key(RegistryRoot root, const std::string& path) = 0;
-    virtual RegistryResult<RegistryKeyHandle> open_key(RegistryRoot root, const std::string& path,
-                                                       std::uint32_t access) = 0;
+    virtual SystemResult<RegistryKeyHandle> create_key(RegistryRoot root, const std::string& path) = 0;
+    virtual SystemResult<RegistryKeyHandle> open_key(RegistryRoot root, const std::string& path,
+                                                     std::uint32_t access) = 0;
     // Deletes the key under the current user with everything below it.
     virtual std::uint32_t delete_tree(const std::string& path) = 0;
 };

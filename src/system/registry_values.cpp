@@ -23,7 +23,7 @@ std::string multi_string_text(std::u16string_view units) {
 
 }  // namespace
 
-RegistryResult<std::string> read_text_value(RegistryKey& key, const std::string& name) {
+SystemResult<std::string> read_text_value(RegistryKey& key, const std::string& name) {
     auto data = key.query_value(name);
     if (!data.ok()) return {{}, data.error};
     const std::uint32_t type = data.value.type;
@@ -35,7 +35,7 @@ RegistryResult<std::string> read_text_value(RegistryKey& key, const std::string&
     return {utf16_to_utf8(until_nul(units)), reg::kSuccess};
 }
 
-RegistryResult<std::uint32_t> read_number_value(RegistryKey& key, const std::string& name) {
+SystemResult<std::uint32_t> read_number_value(RegistryKey& key, const std::string& name) {
     auto data = key.query_value(name);
     if (!data.ok()) return {0, data.error};
     const std::string& b = data.value.bytes;

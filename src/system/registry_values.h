@@ -12,11 +12,11 @@ namespace brimlet {
 // REG_SZ, REG_EXPAND_SZ or REG_MULTI_SZ as UTF-8 (unpaired surrogates become U+FFFD). A string
 // ends at its NUL; the strings of a REG_MULTI_SZ are joined with line feeds. Any other type
 // fails with ERROR_INVALID_DATA.
-RegistryResult<std::string> read_text_value(RegistryKey& key, const std::string& name);
+SystemResult<std::string> read_text_value(RegistryKey& key, const std::string& name);
 
 // A 4-byte REG_DWORD, or a REG_DWORD_BIG_ENDIAN byte-swapped. Another type or size fails with
 // ERROR_INVALID_DATA.
-RegistryResult<std::uint32_t> read_number_value(RegistryKey& key, const std::string& name);
+SystemResult<std::uint32_t> read_number_value(RegistryKey& key, const std::string& name);
 
 // REG_SZ: UTF-16 with its terminating NUL.
 std::uint32_t write_text_value(RegistryKey& key, const std::string& name, const std::string& text);

@@ -31,7 +31,7 @@ public:
     Win32Key(const Win32Key&) = delete;
     Win32Key& operator=(const Win32Key&) = delete;
 
-    RegistryResult<RegistryData> query_value(const std::string& name) override {
+    SystemResult<RegistryData> query_value(const std::string& name) override {
         std::wstring wname = to_wide(name);
         // Start at 2 KiB and grow to what the system says it needs; the value may change between
         // calls, so keep asking, a bounded number of times.
@@ -68,7 +68,7 @@ private:
 
 }  // namespace
 
-RegistryResult<RegistryKeyHandle> Win32Registry::create_key(RegistryRoot root, const std::string& path) {
+SystemResult<RegistryKeyHandle> Win32Registry::create_key(RegistryRoot root, const std::string& path) {
     HKEY key = nullptr;
     LSTATUS status = RegCreateKeyExW(root_key(root), to_wide(path).c_str(), 0, nullptr,
                                      REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &key, nullptr);
@@ -76,8 +76,8 @@ RegistryResult<RegistryKeyHandle> Win32Registry::create_key(RegistryRoot root, c
     return {std::make_unique<Win32Key>(key), reg::kSuccess};
 }
 
-RegistryResult<RegistryKeyHandle> Win32Registry::open_key(RegistryRoot root, const std::string& path,
-                                                          std::uint32_t access) {
+SystemResult<RegistryKeyHandle> Win32Registry::open_key(RegistryRoot root, const std::string& path,
+                                                        std::uint32_t access) {
     HKEY key = nullptr;
     LSTATUS status = RegOpenKeyExW(root_key(root), to_wide(path).c_str(), 0, access, &key);
     if (status != ERROR_SUCCESS) return {nullptr, static_cast<std::uint32_t>(status)};

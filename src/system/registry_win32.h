@@ -6,9 +6,9 @@ namespace brimlet {
 
 class Win32Registry final : public Registry {
 public:
-    RegistryResult<RegistryKeyHandle> create_key(RegistryRoot root, const std::string& path) override;
-    RegistryResult<RegistryKeyHandle> open_key(RegistryRoot root, const std::string& path,
-                                               std::uint32_t access) override;
+    SystemResult<RegistryKeyHandle> create_key(RegistryRoot root, const std::string& path) override;
+    SystemResult<RegistryKeyHandle> open_key(RegistryRoot root, const std::string& path,
+                                             std::uint32_t access) override;
     std::uint32_t delete_tree(const std::string& path) override;
 };
 

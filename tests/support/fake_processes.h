@@ -13,7 +13,7 @@ namespace brimlet::testing {
 class FakeProcesses final : public Processes {
 public:
     std::uint32_t own_id() override { return self_id; }
-    ProcessResult<std::string> own_executable_path() override { return {self_path, self_path_error}; }
+    SystemResult<std::string> own_executable_path() override { return {self_path, self_path_error}; }
     std::vector<std::uint32_t> processes_named(const std::string& image_name) override {
         std::vector<std::uint32_t> ids;
         for (const auto& [id, name] : running) {

@@ -46,7 +46,7 @@ public:
     }
     ~MemoryKey() override { --state_->open_handles; }
 
-    RegistryResult<RegistryData> query_value(const std::string& name) override {
+    SystemResult<RegistryData> query_value(const std::string& name) override {
         if (!(access_ & reg::kQueryValue)) return {{}, reg::kAccessDenied};
         auto key = state_->keys.find(id_);
         if (key == state_->keys.end()) return {{}, reg::kKeyDeleted};
@@ -85,7 +85,7 @@ private:
 MemoryRegistry::MemoryRegistry() : state_(std::make_shared<State>()) {}
 MemoryRegistry::~MemoryRegistry() = default;
 
-RegistryResult<RegistryKeyHandle> MemoryRegistry::create_key(RegistryRoot root, const std::string& path) {
+SystemResult<RegistryKeyHandle> MemoryRegistry::create_key(RegistryRoot root, const std::string& path) {
     std::string id = key_id(root, path);
     if (auto error = failure_for(state_->open_failures, id)) return {nullptr, *error};
     // Parents come into being with the key.
@@ -96,8 +96,8 @@ RegistryResult<RegistryKeyHandle> MemoryRegistry::create_key(RegistryRoot root, 
     return {std::make_unique<MemoryKey>(state_, id, reg::kAllAccess), reg::kSuccess};
 }
 
-RegistryResult<RegistryKeyHandle> MemoryRegistry::open_key(RegistryRoot root, const std::string& path,
-                                                           std::uint32_t access) {
+SystemResult<RegistryKeyHandle> MemoryRegistry::open_key(RegistryRoot root, const std::string& path,
+                                                         std::uint32_t access) {
     std::string id = key_id(root, path);
     if (auto error = failure_for(state_->open_failures, id)) return {nullptr, *error};
     if (!state_->keys.count(id)) return {nullptr, reg::kFileNotFound};

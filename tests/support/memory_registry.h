@@ -16,9 +16,9 @@ public:
     MemoryRegistry();
     ~MemoryRegistry() override;
 
-    RegistryResult<RegistryKeyHandle> create_key(RegistryRoot root, const std::string& path) override;
-    RegistryResult<RegistryKeyHandle> open_key(RegistryRoot root, const std::string& path,
-                                               std::uint32_t access) override;
+    SystemResult<RegistryKeyHandle> create_key(RegistryRoot root, const std::string& path) override;
+    SystemResult<RegistryKeyHandle> open_key(RegistryRoot root, const std::string& path,
+                                             std::uint32_t access) override;
     std::uint32_t delete_tree(const std::string& path) override;
 
     // Looking and arranging from outside, as a test does; paths are under the current user

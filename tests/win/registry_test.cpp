@@ -20,11 +20,11 @@ public:
     PrivateRegistry() : base_("Software\\BrimletTests\\" + std::to_string(GetCurrentProcessId())) {}
     ~PrivateRegistry() override { real_.delete_tree(base_); }
 
-    RegistryResult<RegistryKeyHandle> create_key(RegistryRoot, const std::string& path) override {
+    SystemResult<RegistryKeyHandle> create_key(RegistryRoot, const std::string& path) override {
         return real_.create_key(RegistryRoot::CurrentUser, below(path));
     }
-    RegistryResult<RegistryKeyHandle> open_key(RegistryRoot, const std::string& path,
-                                               std::uint32_t access) override {
+    SystemResult<RegistryKeyHandle> open_key(RegistryRoot, const std::string& path,
+                                             std::uint32_t access) override {
         return real_.open_key(RegistryRoot::CurrentUser, below(path), access);
     }
     std::uint32_t delete_tree(const std::string& path) override { return real_.delete_tree(below(path)); }
