@@ -178,7 +178,8 @@ TEST_F(SelfInstall, AnotherCopyInstallsOverTheRunningInstalledOneAfterStoppingIt
     std::uint32_t second = install("--login");
     ASSERT_NE(second, 0u);
     EXPECT_NE(second, first);
-    EXPECT_FALSE(testing::process_image(first)) << "the first installed copy still runs";
+    // Only the new copy runs from the install folder.
+    EXPECT_EQ(copies_of(paths.installed_exe), std::vector<std::uint32_t>{second});
     EXPECT_TRUE(runs_normally(second));
 }
 
