@@ -67,7 +67,7 @@ UpdateOutcome install_update(UpdaterState& state, bool quiet, UpdatePorts ports)
     UpdateOutcome outcome;
     if (!state.downloaded_file) return outcome;
     outcome.effects.push_back(Refresh{});
-    ProcessResult<std::string> exe = ports.processes.own_executable_path();
+    SystemResult<std::string> exe = ports.processes.own_executable_path();
     if (!exe.ok() || exe.value.empty()) {
         state.status = UpdateStatus::Failed;
         return outcome;

@@ -48,7 +48,7 @@ class ProgramAt final : public Processes {
 public:
     explicit ProgramAt(std::string exe) : exe_(std::move(exe)) {}
     std::uint32_t own_id() override { return system_.own_id(); }
-    ProcessResult<std::string> own_executable_path() override { return {exe_, 0}; }
+    SystemResult<std::string> own_executable_path() override { return {exe_, 0}; }
     std::vector<std::uint32_t> processes_named(const std::string& name) override { return system_.processes_named(name); }
     void end_process(std::uint32_t id) override { system_.end_process(id); }
     std::uint32_t start(const ProcessStart& start) override {
