@@ -1,9 +1,9 @@
 #include "system/updater.h"
 
+#include <variant>
+
 #include "system/base64.h"
 #include "system/ed25519.h"
-
-#include <variant>
 
 namespace brimlet {
 namespace {

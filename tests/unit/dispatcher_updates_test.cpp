@@ -4,13 +4,10 @@
 
 #include "app/background_posts.h"
 #include "app/dispatcher.h"
-#include "support/fake_desktop.h"
+#include "support/dispatcher_harness.h"
 #include "support/fake_files.h"
 #include "support/fake_processes.h"
 #include "support/fake_updates.h"
-#include "support/memory_registry.h"
-#include "support/recording_glides.h"
-#include "support/recording_shell.h"
 #include "support/test_signing.h"
 #include "system/registry_values.h"
 #include "system/settings.h"
@@ -25,7 +22,7 @@ Feed offer_of(const std::string& version) {
     return Feed{version, "https://example.com/Brimlet.exe", "c2ln", std::nullopt, std::nullopt, "null", std::nullopt};
 }
 
-class DispatcherUpdates : public ::testing::Test {
+class DispatcherUpdates : public ::testing::Test, public testing::DispatcherHarness {
 protected:
     void SetUp() override {
         state.updater = make_updater_state(kFeedUrl, testing::test_public_key_base64(), "1.4");
@@ -54,13 +51,6 @@ protected:
         return dispatcher.dispatch(UpdateResult{DownloadResult{files.temp + "\\Brimlet-1.5.exe"}});
     }
 
-    AppState state;
-    testing::RecordingShell shell;
-    testing::RecordingPage main_page;
-    testing::FakeDesktop desktop;
-    testing::RecordingGlides glides;
-    testing::MemoryRegistry registry;
-    Dispatcher dispatcher{state, shell, main_page, desktop, glides, registry};
     testing::RecordingWorkers workers;
     testing::FakeFiles files;
     testing::FakeProcesses processes;

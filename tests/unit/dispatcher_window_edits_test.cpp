@@ -4,10 +4,7 @@
 
 #include "app/dispatcher.h"
 #include "engine/layout_json.h"
-#include "support/fake_desktop.h"
-#include "support/memory_registry.h"
-#include "support/recording_glides.h"
-#include "support/recording_shell.h"
+#include "support/dispatcher_harness.h"
 #include "support/temp_dir.h"
 
 namespace brimlet {
@@ -17,7 +14,7 @@ SavedWindow saved(const std::string& exe, const std::string& title, const std::s
     return SavedWindow{title + " app", exe, title, screen, screen + " name", {0.5, 0.5, 0.25, 0.25}, {}, {}};
 }
 
-class DispatcherWindowEdits : public ::testing::Test {
+class DispatcherWindowEdits : public ::testing::Test, public testing::DispatcherHarness {
 protected:
     void SetUp() override {
         state.engine.file_path = dir.file("layouts.json");
@@ -39,13 +36,6 @@ protected:
     }
 
     testing::TempDir dir;
-    AppState state;
-    testing::RecordingShell shell;
-    testing::RecordingPage main_page;
-    testing::FakeDesktop desktop;
-    testing::RecordingGlides glides;
-    testing::MemoryRegistry registry;
-    Dispatcher dispatcher{state, shell, main_page, desktop, glides, registry};
 };
 
 TEST_F(DispatcherWindowEdits, MoveWindowMovesTheWindowAtThatPositionToThatScreenAndUnit) {

@@ -7,20 +7,15 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <condition_variable>
-#include <deque>
-#include <mutex>
 
 #include "app/background_posts.h"
 #include "app/dispatcher.h"
 #include "app/update_workers.h"
 #include "engine/text_rules.h"
 #include "loopback_http_server.h"
+#include "posted_events.h"
 #include "running_brimlet.h"
-#include "support/fake_desktop.h"
-#include "support/memory_registry.h"
-#include "support/recording_glides.h"
-#include "support/recording_shell.h"
+#include "support/dispatcher_harness.h"
 #include "support/temp_dir.h"
 #include "support/test_signing.h"
 #include "system/files_win32.h"
@@ -117,38 +112,20 @@ TEST(WinRealUpdate, ReplacesTheProgramKeepsThePreviousOneAndStartsTheNewCopyQuie
                      testing::base64_of(testing::sign_with_test_key(new_program)) + R"("})");
     server.serve("/Brimlet-9.9.9.exe", new_program);
 
-    std::mutex mutex;
-    std::condition_variable arrived;
-    std::deque<AppEvent> events;
+    testing::PostedEvents posted;
     WinHttpClient http;
-    ThreadUpdateWorkers workers(http, files, [&](AppEvent e) {
-        std::lock_guard lock(mutex);
-        events.push_back(std::move(e));
-        arrived.notify_one();
-    });
+    ThreadUpdateWorkers workers(http, files, posted.poster());
     ProgramAt processes(exe);
-    AppState state;
-    state.updater = make_updater_state(server.url("/updates/windows/version.json"), testing::test_public_key_base64(), "1.4");
-    testing::RecordingShell shell;
-    testing::RecordingPage page;
-    testing::FakeDesktop desktop;
-    testing::RecordingGlides glides;
-    testing::MemoryRegistry registry;  // automatic installs: on by default
-    Dispatcher dispatcher(state, shell, page, desktop, glides, registry);
-    dispatcher.attach_updates(workers, files, processes);
+    testing::DispatcherHarness program;  // automatic installs: on by default
+    UpdaterState& updater = program.state.updater;
+    updater = make_updater_state(server.url("/updates/windows/version.json"), testing::test_public_key_base64(), "1.4");
+    program.dispatcher.attach_updates(workers, files, processes);
     ProgramEnvironment environment(local.path(), roaming.path());
 
-    bool quit = dispatcher.dispatch(Timer{kTimerUpdateCheck});
-    for (auto deadline = std::chrono::steady_clock::now() + 30s; !quit && std::chrono::steady_clock::now() < deadline;) {
-        std::unique_lock lock(mutex);
-        if (!arrived.wait_until(lock, deadline, [&] { return !events.empty(); })) break;
-        AppEvent event = std::move(events.front());
-        events.pop_front();
-        lock.unlock();
-        quit = dispatcher.dispatch(event);
-    }
+    bool quit = program.dispatcher.dispatch(Timer{kTimerUpdateCheck}) ||
+                posted.dispatch_until(program.dispatcher, [] { return false; }, 30s);
 
-    ASSERT_TRUE(quit) << "status " << update_status_word(state.updater.status);
+    ASSERT_TRUE(quit) << "status " << update_status_word(updater.status);
     EXPECT_EQ(testing::read_file(exe), new_program);
     EXPECT_EQ(testing::read_file(exe + ".previous"), "the old version");
     EXPECT_FALSE(files.exists(files.temp_folder() + "\\Brimlet-9.9.9.exe")) << "the download is gone once installed";

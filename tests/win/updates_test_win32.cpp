@@ -6,22 +6,17 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <condition_variable>
-#include <deque>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
 #include <sstream>
 
 #include "app/background_posts.h"
 #include "app/dispatcher.h"
 #include "app/update_workers.h"
 #include "loopback_http_server.h"
-#include "support/fake_desktop.h"
+#include "posted_events.h"
+#include "support/dispatcher_harness.h"
 #include "support/fake_processes.h"
-#include "support/memory_registry.h"
-#include "support/recording_glides.h"
-#include "support/recording_shell.h"
 #include "support/temp_dir.h"
 #include "support/test_signing.h"
 #include "system/files_win32.h"
@@ -88,7 +83,7 @@ TEST(WinHttp, ACheckAgainstAServerThatNeverAnswersEndsWithinItsTimeOut) {
 
 // The dispatcher with the real worker threads, WinHTTP and files; results come back through a
 // queue standing in for the event loop.
-class UpdatesOnWine : public ::testing::Test {
+class UpdatesOnWine : public ::testing::Test, public testing::DispatcherHarness {
 protected:
     void SetUp() override {
         ASSERT_NE(server.port(), 0);
@@ -110,16 +105,10 @@ protected:
     }
     // Runs the event loop's part until the update settles or 30 s pass.
     void dispatch_until_settled() {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        std::unique_lock lock(mutex);
-        while (state.updater.status != UpdateStatus::Ready && state.updater.status != UpdateStatus::Failed) {
-            if (!arrived.wait_until(lock, deadline, [&] { return !events.empty(); })) return;
-            AppEvent event = std::move(events.front());
-            events.pop_front();
-            lock.unlock();
-            EXPECT_FALSE(dispatcher.dispatch(event));
-            lock.lock();
-        }
+        EXPECT_FALSE(posted.dispatch_until(
+            dispatcher,
+            [&] { return state.updater.status == UpdateStatus::Ready || state.updater.status == UpdateStatus::Failed; },
+            std::chrono::seconds(30)));
     }
     std::optional<std::string> file_in_temp() {
         std::ifstream in(std::filesystem::path(to_wide(downloaded)), std::ios::binary);
@@ -132,24 +121,11 @@ protected:
     const std::string exe = program_bytes();
     LoopbackHttpServer server;
     std::string downloaded;
-    std::mutex mutex;
-    std::condition_variable arrived;
-    std::deque<AppEvent> events;
+    testing::PostedEvents posted;
     WinHttpClient http;
     Win32Files files;
-    ThreadUpdateWorkers workers{http, files, [this](AppEvent e) {
-                                    std::lock_guard lock(mutex);
-                                    events.push_back(std::move(e));
-                                    arrived.notify_one();
-                                }};
+    ThreadUpdateWorkers workers{http, files, posted.poster()};
     testing::FakeProcesses processes;
-    AppState state;
-    testing::RecordingShell shell;
-    testing::RecordingPage main_page;
-    testing::FakeDesktop desktop;
-    testing::RecordingGlides glides;
-    testing::MemoryRegistry registry;
-    Dispatcher dispatcher{state, shell, main_page, desktop, glides, registry};
 };
 
 TEST_F(UpdatesOnWine, AnAutomaticCheckDownloadsAndVerifiesAndWithoutAutomaticInstallsStopsAtReady) {
