@@ -33,6 +33,8 @@ InstallPaths install_paths_from_environment() {
     return install_paths(environment_variable("LOCALAPPDATA"), environment_variable("APPDATA"));
 }
 
+std::string quoted_exe(const InstallPaths& paths) { return "\"" + paths.installed_exe + "\""; }
+
 bool is_absolute_windows_path(const std::string& path) {
     if (path.size() >= 3 && ascii_letter(path[0]) && path[1] == ':' && is_separator(path[2])) return true;
     // A UNC path names a server and a share.

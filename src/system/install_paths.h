@@ -21,6 +21,9 @@ InstallPaths install_paths(const std::optional<std::string>& local_app_data,
 // From this process's environment.
 InstallPaths install_paths_from_environment();
 
+// The installed executable between double quotes.
+std::string quoted_exe(const InstallPaths& paths);
+
 // "C:\..." or "\\server\share\...": a path that does not depend on the current folder.
 bool is_absolute_windows_path(const std::string& path);
 

@@ -24,8 +24,6 @@ void write_key(Registry& registry, const std::string& path, const std::vector<Te
 
 }  // namespace
 
-std::string quoted_exe(const InstallPaths& paths) { return "\"" + paths.installed_exe + "\""; }
-
 void refresh_registrations(const Installation& installation) {
     const InstallPaths& paths = installation.paths;
     if (!is_absolute_windows_path(paths.installed_exe)) return;

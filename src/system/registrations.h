@@ -26,9 +26,6 @@ struct Installation {
 // Shows a message box: asks OK/Cancel when `ask`, else informs. True when the user chose OK.
 using MessageBoxFn = std::function<bool(const std::string& text, bool ask)>;
 
-// The installed executable between double quotes.
-std::string quoted_exe(const InstallPaths& paths);
-
 // Writes every value of the address scheme and the uninstall entry, and makes the shortcut when
 // its file is missing. A write that fails is skipped; the next start tries again. Nothing is
 // written while the install folder is no full path: the entries would point nowhere.
@@ -37,7 +34,7 @@ void refresh_registrations(const Installation& installation);
 // (Re)writes the Start-menu shortcut to the installed executable; failures are ignored.
 void create_shortcut(const Installation& installation);
 
-// Ends every other running Brimlet.exe of this user, never this process.
+// Ends every other running Brimlet.exe that this process may end, never this process.
 void stop_other_copies(Processes& processes);
 
 }  // namespace brimlet

@@ -22,7 +22,7 @@ std::optional<std::string> set_start_at_login(Registry& registry, const InstallP
     }
     auto key = registry.create_key(RegistryRoot::CurrentUser, kRunKey);
     if (!key.ok()) return system_error_text(key.error);
-    std::uint32_t error = write_text_value(*key.value, kRunValue, "\"" + paths.installed_exe + "\" --login");
+    std::uint32_t error = write_text_value(*key.value, kRunValue, quoted_exe(paths) + " --login");
     if (error != reg::kSuccess) return system_error_text(error);
     return std::nullopt;
 }
