@@ -66,9 +66,8 @@ std::vector<Assignment> pair_windows(const std::vector<SavedWindow>& saved, cons
 
 }  // namespace
 
-std::size_t arrange_windows(Desktop& desktop, std::uint64_t seq, bool demo, const std::vector<WindowEntry>& live,
-                            const std::vector<SavedWindow>& saved, const std::vector<Screen>& screens,
-                            Effects& effects) {
+std::size_t arrange_app(Desktop& desktop, std::uint64_t seq, bool demo, const std::vector<WindowEntry>& live,
+                        const std::vector<SavedWindow>& saved, const std::vector<Screen>& screens, Effects& effects) {
     std::vector<Assignment> assignments = pair_windows(saved, live);
     // Windows to be maximised, and maximised ones that must become normal, do not glide: the
     // placement pass handles them.
@@ -81,12 +80,6 @@ std::size_t arrange_windows(Desktop& desktop, std::uint64_t seq, bool demo, cons
     std::size_t count = assignments.size();
     effects.push_back(Glide{FollowUp{FollowUpKind::PlacementPass, seq, std::move(assignments)}, std::move(moves), demo});
     return count;
-}
-
-std::size_t arrange_app(Desktop& desktop, std::uint64_t seq, bool demo, const std::string& exe,
-                        const std::vector<SavedWindow>& saved, Effects& effects) {
-    std::vector<WindowEntry> live = desktop.windows_of_exe(exe);
-    return arrange_windows(desktop, seq, demo, live, saved, desktop.list_screens(), effects);
 }
 
 Effects apply_layout(Engine& engine, Desktop& desktop, const std::string& name, const std::string& reason) {
@@ -127,7 +120,7 @@ Effects apply_layout(Engine& engine, Desktop& desktop, const std::string& name, 
         const std::string& exe = app.bundleID;
         if (!live[g].empty()) {
             if (!screens) screens = desktop.list_screens();
-            std::size_t n = arrange_windows(desktop, seq, engine.demo, live[g], groups[g].windows, *screens, effects);
+            std::size_t n = arrange_app(desktop, seq, engine.demo, live[g], groups[g].windows, *screens, effects);
             if (n > 0) {
                 handled.push_back(exe);
                 total += n;

@@ -26,14 +26,11 @@ Effects apply_auto_layout_for_key(Engine& engine, Desktop& desktop, const std::s
 // The layout for the screens connected now, as "manual"; nothing when none belongs to them.
 std::optional<Effects> apply_layout_for_screens(Engine& engine, Desktop& desktop);
 
-// Pairs the saved windows of one application with its running windows (by exact title, then in
-// order) and appends one Glide for them; returns how many were paired.
-std::size_t arrange_app(Desktop& desktop, std::uint64_t seq, bool demo, const std::string& exe,
-                        const std::vector<SavedWindow>& saved, Effects& effects);
-// The same with the application's windows already listed in this stage, and its screens.
-std::size_t arrange_windows(Desktop& desktop, std::uint64_t seq, bool demo, const std::vector<WindowEntry>& live,
-                            const std::vector<SavedWindow>& saved, const std::vector<Screen>& screens,
-                            Effects& effects);
+// Pairs the saved windows of one application with its running windows `live` (by exact title,
+// then in order) and appends one Glide for them; returns how many were paired. The windows and
+// screens are the ones its caller listed for this stage.
+std::size_t arrange_app(Desktop& desktop, std::uint64_t seq, bool demo, const std::vector<WindowEntry>& live,
+                        const std::vector<SavedWindow>& saved, const std::vector<Screen>& screens, Effects& effects);
 
 // The closing report of the current apply, once; a report of an older apply is dropped.
 void finish_apply(Engine& engine, Effects& effects);

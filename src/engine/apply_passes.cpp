@@ -45,7 +45,7 @@ Effects handle_launch_wait(Engine& engine, Desktop& desktop, std::uint64_t seq, 
     }
     std::vector<SavedWindow> saved = std::move(launch.windows);
     engine.pending_launches.erase(pending);
-    if (!live.empty()) arrange_windows(desktop, engine.apply_seq, false, live, saved, desktop.list_screens(), effects);
+    if (!live.empty()) arrange_app(desktop, engine.apply_seq, false, live, saved, desktop.list_screens(), effects);
     if (engine.pending_result) {
         std::uint64_t left = engine.pending_result->launches_left;
         engine.pending_result->launches_left = left > 0 ? left - 1 : 0;
