@@ -102,8 +102,8 @@ int run_program() {
     ThreadGlideStarter glides(desktop, shell);
     Dispatcher dispatcher(state, shell, main_page, desktop, glides, registry);
     // Checks and downloads on threads of their own, their results back through the proxy.
-    WinHttpClient http;
-    ThreadUpdateWorkers update_workers(http, files, [proxy = loop->proxy()](AppEvent event) { proxy->post(std::move(event)); });
+    ThreadUpdateWorkers update_workers(std::make_shared<WinHttpClient>(), std::make_shared<Win32Files>(),
+                                       [proxy = loop->proxy()](AppEvent event) { proxy->post(std::move(event)); });
     dispatcher.attach_updates(update_workers, files, processes);
 
     // 18. The tray icon with its menu.

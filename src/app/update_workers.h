@@ -2,6 +2,7 @@
 // The update checks and downloads on short-lived threads of their own. Each owns copies of what
 // it needs and ends by posting one UpdateResult to the event loop.
 #include <functional>
+#include <memory>
 
 #include "app/app_event.h"
 #include "system/files.h"
@@ -12,17 +13,19 @@ namespace brimlet {
 
 class ThreadUpdateWorkers final : public UpdateWorkers {
 public:
-    // `post` must be safe to call from any thread (the event-loop proxy is). The client and the
-    // files must outlive every thread: the program's live as long as the process.
+    // `post` must be safe to call from any thread (the event-loop proxy is). Each thread shares
+    // the client and the files, so they live as long as the last thread that uses them, even
+    // past the end of the event loop.
     using Post = std::function<void(AppEvent)>;
-    ThreadUpdateWorkers(HttpClient& http, Files& files, Post post) : http_(http), files_(files), post_(std::move(post)) {}
+    ThreadUpdateWorkers(std::shared_ptr<HttpClient> http, std::shared_ptr<Files> files, Post post)
+        : http_(std::move(http)), files_(std::move(files)), post_(std::move(post)) {}
 
     void start_check(CheckRequest request) override;
     void start_download(DownloadRequest request) override;
 
 private:
-    HttpClient& http_;
-    Files& files_;
+    std::shared_ptr<HttpClient> http_;
+    std::shared_ptr<Files> files_;
     Post post_;
 };
 

@@ -113,8 +113,7 @@ TEST(WinRealUpdate, ReplacesTheProgramKeepsThePreviousOneAndStartsTheNewCopyQuie
     server.serve("/Brimlet-9.9.9.exe", new_program);
 
     testing::PostedEvents posted;
-    WinHttpClient http;
-    ThreadUpdateWorkers workers(http, files, posted.poster());
+    ThreadUpdateWorkers workers(std::make_shared<WinHttpClient>(), std::make_shared<Win32Files>(), posted.poster());
     ProgramAt processes(exe);
     testing::DispatcherHarness program;  // automatic installs: on by default
     UpdaterState& updater = program.state.updater;

@@ -122,9 +122,8 @@ protected:
     LoopbackHttpServer server;
     std::string downloaded;
     testing::PostedEvents posted;
-    WinHttpClient http;
     Win32Files files;
-    ThreadUpdateWorkers workers{http, files, posted.poster()};
+    ThreadUpdateWorkers workers{std::make_shared<WinHttpClient>(), std::make_shared<Win32Files>(), posted.poster()};
     testing::FakeProcesses processes;
 };
 
