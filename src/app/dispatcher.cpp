@@ -4,7 +4,6 @@
 #include <rapidjson/writer.h>
 
 #include "app/login_toggle.h"
-#include "app/page_message.h"
 #include "engine/apply_layout.h"
 #include "engine/apply_passes.h"
 #include "engine/apply_undo.h"
@@ -12,6 +11,7 @@
 #include "engine/glide_generation.h"
 #include "engine/layout_edits.h"
 #include "engine/screen_settle.h"
+#include "web/page_message.h"
 
 namespace brimlet {
 namespace {

@@ -14,15 +14,6 @@ namespace {
 
 constexpr char kNoWindows[] = "No windows to save on this desktop\nMinimized windows aren't included";
 
-std::vector<ScreenInfo> screen_infos(const std::vector<Screen>& screens) {
-    std::vector<ScreenInfo> out;
-    for (const Screen& s : screens) {
-        const PixelRect& f = s.frame;
-        out.push_back({s.uuid, s.name, RectInfo{double(f.x), double(f.y), double(f.w), double(f.h)}});
-    }
-    return out;
-}
-
 // "Open if closed" belongs to the app: every window of an app switched off in the old layout
 // starts off in the new one.
 void carry_over_launch_off(const Layout& old, std::vector<SavedWindow>& windows, Desktop& desktop) {
@@ -35,6 +26,15 @@ void carry_over_launch_off(const Layout& old, std::vector<SavedWindow>& windows,
 }
 
 }  // namespace
+
+std::vector<ScreenInfo> screen_infos(const std::vector<Screen>& screens) {
+    std::vector<ScreenInfo> out;
+    for (const Screen& s : screens) {
+        const PixelRect& f = s.frame;
+        out.push_back({s.uuid, s.name, RectInfo{double(f.x), double(f.y), double(f.w), double(f.h)}});
+    }
+    return out;
+}
 
 CaptureResult capture_layout(Engine& engine, Desktop& desktop, const std::string& name, bool quiet) {
     CaptureResult result;

@@ -1,12 +1,16 @@
 #pragma once
 // Capturing the windows on the desktop as a layout stored under a name.
 #include <string>
+#include <vector>
 
 #include "engine/desktop.h"
 #include "engine/effect.h"
 #include "engine/engine.h"
 
 namespace brimlet {
+
+// The screens as a layout records them, frames included.
+std::vector<ScreenInfo> screen_infos(const std::vector<Screen>& screens);
 
 struct CaptureResult {
     bool saved = false;

@@ -15,4 +15,8 @@ std::optional<Store> parse_store(std::string_view text);
 // Two-space pretty print, keys in record order, absent optionals left out, no final newline.
 std::string serialise_store(const Store& store);
 
+// One record exactly as the file writes it, for documents that embed records (the state document).
+std::string screen_info_json(const ScreenInfo& screen);
+std::string saved_window_json(const SavedWindow& window);
+
 }  // namespace brimlet

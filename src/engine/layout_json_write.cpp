@@ -175,4 +175,16 @@ std::string serialise_store(const Store& store) {
     return out.take();
 }
 
+std::string screen_info_json(const ScreenInfo& screen) {
+    PrettyText out(160);
+    write_screen(out, screen);
+    return out.take();
+}
+
+std::string saved_window_json(const SavedWindow& window) {
+    PrettyText out(320);
+    write_window(out, window);
+    return out.take();
+}
+
 }  // namespace brimlet

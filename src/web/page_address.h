@@ -1,0 +1,20 @@
+#pragma once
+// The pages' own host and the addresses the program builds on it.
+#include <string>
+#include <string_view>
+
+namespace brimlet {
+
+inline constexpr std::string_view kPageOrigin = "http://brimlet.localhost";
+inline constexpr std::string_view kMainPageAddress = "http://brimlet.localhost/index.html";
+inline constexpr std::string_view kToastPageAddress = "http://brimlet.localhost/toast.html";
+
+// Every "%" followed by two hexadecimal digits becomes that byte; anything else, a "%" without
+// two digits after it included, is copied unchanged.
+std::string percent_decode(std::string_view text);
+
+// "/icon/" and the identity's UTF-8 bytes, each byte other than ASCII letters, digits and
+// - _ . ! ~ * ' ( ) written as "%" and two upper-case hexadecimal digits.
+std::string icon_address(std::string_view identity);
+
+}  // namespace brimlet

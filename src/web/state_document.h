@@ -1,0 +1,44 @@
+#pragma once
+// The state document: everything the main page draws, built afresh for every push.
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/desktop_types.h"
+#include "engine/layout_records.h"
+
+namespace brimlet {
+
+// The "update" object: what the updater knows, with its defaults until it has checked.
+struct UpdateSummary {
+    std::string status = "idle";
+    std::optional<std::string> version;
+    std::optional<std::string> notes;
+    std::optional<std::string> changes_json;  // the feed's change list as JSON text, passed on
+    bool automatic = true;                    // "AutoInstallUpdates"
+    std::string current;                      // the program's own version
+};
+
+struct StateDocumentInput {
+    const Store& store;
+    std::vector<Screen> screens;  // connected now
+    std::vector<SavedWindow> current;
+    std::optional<std::string> last_applied;
+    bool launch_at_login = false;
+    UpdateSummary update;
+    bool tour_done = false;
+    bool demo_done = false;
+};
+
+// Full Unicode lower-casing, for ordering the layouts without regard to case.
+using LowerCase = std::function<std::string(std::string_view)>;
+
+std::string state_document_json(const StateDocumentInput& input, const LowerCase& lower);
+
+// The name offered for a new layout: the layout that belongs to these screens, else a name
+// made from the screens.
+std::string suggested_name(const Store& store, const std::vector<Screen>& screens);
+
+}  // namespace brimlet
