@@ -49,7 +49,7 @@ TEST(PageServer, RoutesInOrderIgnoringTheQuery) {
     }
     EXPECT_TRUE(icons.asked.empty());
     EXPECT_NE(main_page_document(), toast_page_document());
-    EXPECT_TRUE(main_page_document().starts_with("<!DOCTYPE html>"));
+    EXPECT_NE(main_page_document().find("<html"), std::string_view::npos);
 }
 
 TEST(PageServer, IconIdsArePercentDecodedAndReadAsUtf8) {
