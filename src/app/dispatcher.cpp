@@ -11,7 +11,10 @@
 #include "engine/glide_generation.h"
 #include "engine/layout_edits.h"
 #include "engine/screen_settle.h"
+#include "system/config.h"
+#include "system/settings.h"
 #include "web/page_message.h"
+#include "web/state_document.h"
 
 namespace brimlet {
 namespace {
@@ -92,8 +95,12 @@ bool Dispatcher::handle_page_message(const std::string& json) {
         effects = apply_layout(engine, desktop_, r.name, "manual");
     } else if (r.action == "firstRun") {
         effects = first_run(r.name);
+    } else if (r.action == "openURL") {
+        shell_.open_url(r.url);
     } else if (r.action == "toggleLogin") {
         effects = toggle_start_at_login(registry_, state_.install_paths);
+    } else if (r.action == "tourDone") {
+        set_setting_flag(registry_, kTourDone, true);
     } else if (r.action == "checkUpdate" || r.action == "downloadUpdate" || r.action == "installUpdate" ||
                r.action == "toggleAutoUpdate") {
         return handle_update_action(r.action);
@@ -132,7 +139,7 @@ void Dispatcher::apply_for_these_screens() {
 }
 
 void Dispatcher::handle_toast_message(const std::string& json) {
-    auto request = parse_page_message(json);
+    auto request = parse_toast_message(json);
     if (!request) return;
     if (request->action == "undo") {
         if (undo_last_apply(state_.engine, desktop_)) confirm_undo();
@@ -207,8 +214,21 @@ void Dispatcher::hide_main_window() { shell_.hide_main_window(); }
 
 void Dispatcher::push_state() {
     if (!state_.page_ready || !shell_.main_window_visible()) return;
-    std::string document = state_.state_document ? state_.state_document(state_) : "{}";
+    std::string document = state_.state_document ? state_.state_document(state_) : state_document();
     send_to_page("{type: 'state', state: " + document + "}");
+}
+
+std::string Dispatcher::state_document() {
+    const Engine& engine = state_.engine;
+    StateDocumentInput input{engine.store};
+    input.screens = desktop_.list_screens();
+    input.current = desktop_.current_windows();
+    input.last_applied = engine.last_applied;
+    input.update.automatic = setting_flag(registry_, kAutoInstallUpdates, true);
+    input.update.current = std::string(program_version());
+    input.tour_done = setting_flag(registry_, kTourDone, false);
+    input.demo_done = setting_flag(registry_, kDemoDone, false);
+    return state_document_json(input, [this](std::string_view s) { return desktop_.unicode_lower(s); });
 }
 
 void Dispatcher::send_to_page(const std::string& message) {

@@ -52,6 +52,9 @@ public:
     // timers, results and actions do nothing.
     void attach_updates(UpdateWorkers& workers, Files& files, Processes& processes);
 
+    // The state document as the page gets it now.
+    std::string state_document();
+
 private:
     // Return whether the program is to quit (an update has been installed and started).
     bool handle_page_message(const std::string& json);

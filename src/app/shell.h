@@ -25,6 +25,9 @@ public:
     // on later calls while the notification area refuses it).
     virtual void set_tray_menu(const TrayMenu& menu) = 0;
 
+    // Opens an http or https address in the default browser; anything else is ignored.
+    virtual void open_url(const std::string& url) = 0;
+
     // Posts the event through the event-loop proxy once at least `delay_ms` have passed. Safe to
     // call from any thread: the glide thread posts its follow-ups through it.
     virtual void post_after(std::uint64_t delay_ms, AppEvent event) = 0;

@@ -18,6 +18,7 @@ public:
     int tray_rebuilds = 0;
     TrayMenu tray_menu;  // the latest
     std::vector<std::pair<std::uint64_t, AppEvent>> posted;
+    std::vector<std::string> opened_urls;
 
     void show_main_window() override { ++shows; visible = true; active = true; }
     void hide_main_window() override { ++hides; visible = false; active = false; }
@@ -27,6 +28,7 @@ public:
         ++tray_rebuilds;
         tray_menu = menu;
     }
+    void open_url(const std::string& url) override { opened_urls.push_back(url); }
     void post_after(std::uint64_t delay_ms, AppEvent event) override {
         posted.emplace_back(delay_ms, std::move(event));
     }

@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <rapidjson/document.h>
+
+#include "app/dispatcher.h"
+#include "engine/layout_store.h"
+#include "support/fake_desktop.h"
+#include "support/memory_registry.h"
+#include "support/recording_shell.h"
+#include "support/temp_dir.h"
+#include "system/settings.h"
+
+namespace brimlet {
+namespace {
+
+using testing::RecordingPage;
+using testing::RecordingShell;
+
+// The dispatcher with the real state document, as the program runs it.
+class PageActions : public ::testing::Test {
+protected:
+    void SetUp() override {
+        state.engine.file_path = dir.file("layouts.json");
+        desktop.screens = {Screen{"aaaaaaaaaaaaaaaa", "Built-in Display", {0, 0, 1920, 1080}, {0, 0, 1920, 1040}, true}};
+        desktop.current = {SavedWindow{"Editor", "C:\\e.exe", "notes", "aaaaaaaaaaaaaaaa", "Built-in Display",
+                                       Unit{0, 0, 0.5, 1}, std::nullopt, std::nullopt}};
+        shell.visible = true;
+        page(R"({"action": "ready"})");
+    }
+
+    bool page(const std::string& json) { return dispatcher.dispatch(PageMessage{json}); }
+
+    // The document of the last state push.
+    rapidjson::Document last_state() {
+        const std::string prefix = "brimletReceive({type: 'state', state: ";
+        for (auto it = main_page.scripts.rbegin(); it != main_page.scripts.rend(); ++it) {
+            if (!it->starts_with(prefix)) continue;
+            rapidjson::Document d;
+            d.Parse(it->substr(prefix.size(), it->size() - prefix.size() - 2).c_str());
+            return d;
+        }
+        return rapidjson::Document();
+    }
+
+    testing::TempDir dir;
+    AppState state;
+    RecordingShell shell;
+    RecordingPage main_page;
+    testing::FakeDesktop desktop;
+    testing::MemoryRegistry registry;
+    Dispatcher dispatcher{state, shell, main_page, desktop, registry};
+};
+
+TEST_F(PageActions, ReadyGetsTheStateOfTheDesktopAndSettings) {
+    rapidjson::Document d = last_state();
+    ASSERT_TRUE(d.IsObject());
+    EXPECT_EQ(d["layouts"].Size(), 0u);
+    EXPECT_STREQ(d["screens"][0]["uuid"].GetString(), "aaaaaaaaaaaaaaaa");
+    EXPECT_STREQ(d["current"][0]["title"].GetString(), "notes");
+    EXPECT_STREQ(d["suggestedName"].GetString(), "Laptop only");
+    EXPECT_TRUE(d["update"]["automatic"].GetBool());
+    EXPECT_FALSE(d["tourDone"].GetBool());
+    EXPECT_FALSE(d["demoDone"].GetBool());
+}
+
+TEST_F(PageActions, SaveShowsTheNewLayoutInTheNextState) {
+    EXPECT_FALSE(page(R"({"action": "save", "name": "Desk"})"));
+    rapidjson::Document d = last_state();
+    ASSERT_EQ(d["layouts"].Size(), 1u);
+    EXPECT_STREQ(d["layouts"][0]["name"].GetString(), "Desk");
+    EXPECT_TRUE(d["layouts"][0]["matchesCurrent"].GetBool());
+    EXPECT_STREQ(d["layouts"][0]["windows"][0]["bundleID"].GetString(), "C:\\e.exe");
+    EXPECT_STREQ(d["suggestedName"].GetString(), "Desk");
+}
+
+TEST_F(PageActions, SettingsActionsWriteTheRegistryAndShowInTheState) {
+    page(R"({"action": "tourDone"})");
+    EXPECT_EQ(registry.dword(kSettingsKey, kTourDone), 1u);
+
+    int rebuilds = shell.tray_rebuilds;
+    page(R"({"action": "toggleAutoUpdate"})");
+    EXPECT_EQ(registry.dword(kSettingsKey, kAutoInstallUpdates), 0u);
+    EXPECT_EQ(shell.tray_rebuilds, rebuilds + 1);
+    rapidjson::Document d = last_state();
+    EXPECT_FALSE(d["update"]["automatic"].GetBool());
+    EXPECT_TRUE(d["tourDone"].GetBool());
+    page(R"({"action": "toggleAutoUpdate"})");
+    EXPECT_EQ(registry.dword(kSettingsKey, kAutoInstallUpdates), 1u);
+    EXPECT_TRUE(last_state()["update"]["automatic"].GetBool());
+}
+
+TEST_F(PageActions, OpenUrlHandsTheAddressOverAsSent) {
+    page(R"({"action": "openURL", "url": "https://example.com/a?b=1"})");
+    page(R"({"action": "openURL", "url": 5})");
+    EXPECT_EQ(shell.opened_urls, (std::vector<std::string>{"https://example.com/a?b=1", ""}));
+}
+
+// A name that is not valid UTF-8 used to be saved as it came and then make the whole layouts
+// file unreadable at the next start.
+TEST_F(PageActions, InvalidTextFromThePageNeverMakesTheLayoutsFileUnreadable) {
+    page(R"({"action": "save", "name": "Desk\udc00"})");
+    page("{\"action\": \"save\", \"name\": \"Caf\xE9\"}");
+    page(R"({"action": "save", "name": "Home"})");
+    page(R"({"action": "rename", "name": "Home", "newName": "Ho\udfffme"})");
+
+    Engine reloaded = load_store(state.engine.file_path, desktop);
+    EXPECT_FALSE(reloaded.set_aside_before_save) << "the file must still be readable";
+    EXPECT_EQ(reloaded.store, state.engine.store);
+    std::vector<std::string> names;
+    for (const auto& [name, layout] : reloaded.store.layouts) names.push_back(name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Caf\xEF\xBF\xBD", "Desk\xEF\xBF\xBD", "Ho\xEF\xBF\xBDme"}));
+}
+
+}  // namespace
+}  // namespace brimlet
