@@ -22,6 +22,8 @@ struct UpdateSummary {
 };
 
 struct StateDocumentInput {
+    explicit StateDocumentInput(const Store& layouts) : store(layouts) {}
+
     const Store& store;
     std::vector<Screen> screens;  // connected now
     std::vector<SavedWindow> current;
