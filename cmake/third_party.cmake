@@ -4,7 +4,7 @@
 # /usr/include itself must never be on its path, since glibc's headers would shadow mingw's.
 set(BRIMLET_INC ${CMAKE_BINARY_DIR}/inc)
 file(MAKE_DIRECTORY ${BRIMLET_INC})
-foreach(dir rapidjson stb)
+foreach(dir rapidjson stb boost)
   if(NOT EXISTS ${BRIMLET_INC}/${dir})
     file(CREATE_LINK /usr/include/${dir} ${BRIMLET_INC}/${dir} SYMBOLIC)
   endif()
