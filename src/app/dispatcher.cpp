@@ -13,6 +13,7 @@
 #include "engine/screen_settle.h"
 #include "system/config.h"
 #include "system/settings.h"
+#include "system/start_at_login.h"
 #include "web/page_message.h"
 #include "web/state_document.h"
 
@@ -224,6 +225,7 @@ std::string Dispatcher::state_document() {
     input.screens = desktop_.list_screens();
     input.current = desktop_.current_windows();
     input.last_applied = engine.last_applied;
+    input.launch_at_login = is_start_at_login(registry_);
     input.update.automatic = setting_flag(registry_, kAutoInstallUpdates, true);
     input.update.current = std::string(program_version());
     input.tour_done = setting_flag(registry_, kTourDone, false);

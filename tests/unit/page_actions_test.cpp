@@ -6,9 +6,11 @@
 #include "engine/layout_store.h"
 #include "support/fake_desktop.h"
 #include "support/memory_registry.h"
+#include "support/recording_glides.h"
 #include "support/recording_shell.h"
 #include "support/temp_dir.h"
 #include "system/settings.h"
+#include "system/start_at_login.h"
 
 namespace brimlet {
 namespace {
@@ -21,6 +23,7 @@ class PageActions : public ::testing::Test {
 protected:
     void SetUp() override {
         state.engine.file_path = dir.file("layouts.json");
+        state.install_paths = install_paths("C:\\Users\\me\\AppData\\Local", "C:\\Users\\me\\AppData\\Roaming");
         desktop.screens = {Screen{"aaaaaaaaaaaaaaaa", "Built-in Display", {0, 0, 1920, 1080}, {0, 0, 1920, 1040}, true}};
         desktop.current = {SavedWindow{"Editor", "C:\\e.exe", "notes", "aaaaaaaaaaaaaaaa", "Built-in Display",
                                        Unit{0, 0, 0.5, 1}, std::nullopt, std::nullopt}};
@@ -48,7 +51,8 @@ protected:
     RecordingPage main_page;
     testing::FakeDesktop desktop;
     testing::MemoryRegistry registry;
-    Dispatcher dispatcher{state, shell, main_page, desktop, registry};
+    testing::RecordingGlides glides;
+    Dispatcher dispatcher{state, shell, main_page, desktop, glides, registry};
 };
 
 TEST_F(PageActions, ReadyGetsTheStateOfTheDesktopAndSettings) {
@@ -87,6 +91,16 @@ TEST_F(PageActions, SettingsActionsWriteTheRegistryAndShowInTheState) {
     page(R"({"action": "toggleAutoUpdate"})");
     EXPECT_EQ(registry.dword(kSettingsKey, kAutoInstallUpdates), 1u);
     EXPECT_TRUE(last_state()["update"]["automatic"].GetBool());
+}
+
+TEST_F(PageActions, StartAtLoginFollowsTheToggle) {
+    EXPECT_FALSE(last_state()["launchAtLogin"].GetBool());
+    page(R"({"action": "toggleLogin"})");
+    EXPECT_TRUE(is_start_at_login(registry));
+    EXPECT_TRUE(last_state()["launchAtLogin"].GetBool());
+    page(R"({"action": "toggleLogin"})");
+    EXPECT_FALSE(is_start_at_login(registry));
+    EXPECT_FALSE(last_state()["launchAtLogin"].GetBool());
 }
 
 TEST_F(PageActions, OpenUrlHandsTheAddressOverAsSent) {
