@@ -10,11 +10,6 @@ int hex_value(char c) {
     return -1;
 }
 
-bool stays_unencoded(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-           std::string_view("-_.!~*'()").find(char(c)) != std::string_view::npos;
-}
-
 }  // namespace
 
 std::string percent_decode(std::string_view text) {
@@ -26,22 +21,6 @@ std::string percent_decode(std::string_view text) {
             i += 2;
         } else {
             out.push_back(text[i]);
-        }
-    }
-    return out;
-}
-
-std::string icon_address(std::string_view identity) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out = "/icon/";
-    for (char ch : identity) {
-        auto c = static_cast<unsigned char>(ch);
-        if (stays_unencoded(c)) {
-            out.push_back(ch);
-        } else {
-            out.push_back('%');
-            out.push_back(kHex[c >> 4]);
-            out.push_back(kHex[c & 15]);
         }
     }
     return out;

@@ -1,5 +1,5 @@
 #pragma once
-// The pages' own host and the addresses the program builds on it.
+// The pages' own host, and the decoding of what the pages put into addresses.
 #include <string>
 #include <string_view>
 
@@ -12,9 +12,5 @@ inline constexpr std::string_view kToastPageAddress = "http://brimlet.localhost/
 // Every "%" followed by two hexadecimal digits becomes that byte; anything else, a "%" without
 // two digits after it included, is copied unchanged.
 std::string percent_decode(std::string_view text);
-
-// "/icon/" and the identity's UTF-8 bytes, each byte other than ASCII letters, digits and
-// - _ . ! ~ * ' ( ) written as "%" and two upper-case hexadecimal digits.
-std::string icon_address(std::string_view identity);
 
 }  // namespace brimlet

@@ -4,6 +4,7 @@
 #include "web/navigation.h"
 #include "web/page_address.h"
 #include "web/page_server.h"
+#include "web/toast.h"
 
 namespace brimlet {
 namespace {
@@ -106,11 +107,7 @@ TEST(PageServer, OnlyAddressesOnThePagesHostHaveATarget) {
     for (const Case& c : cases) EXPECT_EQ(page_target_of(c.url), c.target) << c.url;
 }
 
-TEST(PageAddress, IconAddressesEncodeEveryByteButTheUnreservedOnes) {
-    EXPECT_EQ(icon_address("C:\\Program Files\\App (x86)\\a-b_c.d!~*'.exe"),
-              "/icon/C%3A%5CProgram%20Files%5CApp%20(x86)%5Ca-b_c.d!~*'.exe");
-    EXPECT_EQ(icon_address("\xC3\x9C/%+"), "/icon/%C3%9C%2F%25%2B");
-    // What the toast asks for is what the server hands to the icon lookup.
+TEST(PageServer, TheToastsIconAddressesReachTheIconLookupUnchanged) {
     RecordingIcons icons;
     const std::string id = "D:\\T\xC3\xB6\xC3\xB6ls\\100% sure.exe";
     serve_page_request(icon_address(id), icons.source());
