@@ -1,0 +1,40 @@
+#pragma once
+// The hosts of the running program's two pages: a WebView2 view in each window when the runtime
+// is there; otherwise, when it was asked for, the page bridge serving both pages to a browser.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "web/page_server.h"
+#include "web/page_view.h"
+
+namespace brimlet {
+
+struct PageHostSetup {
+    void* main_window = nullptr;  // the HWND the main view fills
+    IconSource icons;
+    // A page's message text; called on the main thread (web view) or the bridge's thread, so it
+    // must only post.
+    std::function<void(PageKind, std::string)> deliver;
+    // An outside link of the main view, on the main thread.
+    std::function<void(const std::string&)> open_url;
+    // The main view could not be made after all (it is made asynchronously).
+    std::function<void(const std::string&)> failed;
+    // Where the bridge writes its address, when the bridge was asked for.
+    std::optional<std::string> bridge_file;
+};
+
+class PageHosts {
+public:
+    // Nothing, with the reason in `error`, when neither host can show the main page.
+    static std::unique_ptr<PageHosts> create(PageHostSetup setup, std::string& error);
+    virtual ~PageHosts() = default;
+
+    virtual PageView& main_view() = 0;
+    // The toast window's view; nothing when it cannot be made (the program then runs without
+    // a toast).
+    virtual PageView* add_toast_view(void* toast_window) = 0;
+};
+
+}  // namespace brimlet
