@@ -11,10 +11,12 @@ set(BRIMLET_UPDATE_URL "${BRIMLET_WEB_ADDRESS}/updates/windows/version.json" CAC
     "The update feed's address (https)")
 set(BRIMLET_UPDATE_PUBLIC_KEY "" CACHE STRING
     "Ed25519 public key of the update files: 32 bytes in standard Base64 with padding (44 characters); empty for none")
+set(BRIMLET_WEBVIEW2_DOWNLOAD_ADDRESS "https://developer.microsoft.com/microsoft-edge/webview2/" CACHE STRING
+    "The page Brimlet offers to open when the WebView2 runtime is missing")
 
 # These values are pasted into a JSON text and C string literals, so only plain addresses and
 # Base64 are let through.
-foreach(var BRIMLET_WEB_ADDRESS BRIMLET_UPDATE_URL)
+foreach(var BRIMLET_WEB_ADDRESS BRIMLET_UPDATE_URL BRIMLET_WEBVIEW2_DOWNLOAD_ADDRESS)
   if(NOT ${var} MATCHES "^https://[A-Za-z0-9._~:/?#@!$&'()*+,;=%-]+$")
     message(FATAL_ERROR "${var} must be an https address without quotes, spaces or backslashes: '${${var}}'")
   endif()

@@ -9,8 +9,8 @@
 #include "app/event_loop_win32.h"
 #include "app/glide_thread.h"
 #include "app/loop_handler.h"
-#include "app/message_box.h"
 #include "app/main_window_win32.h"
+#include "app/message_box.h"
 #include "app/message_window_win32.h"
 #include "app/png_icon_win32.h"
 #include "app/resources/resource_ids.h"
@@ -28,17 +28,38 @@
 #include "system/processes_win32.h"
 #include "system/registry_win32.h"
 #include "system/uninstall.h"
+#include "web/page_bridge_request.h"
+#include "web/page_hosts.h"
+#include "win/app_icons.h"
 #include "win/win32_api_impl.h"
 #include "win/win32_desktop.h"
 
 namespace brimlet {
 namespace {
 
-// Until a page host fills the main window, no page ever says "ready", so nothing is sent.
-class NoPageYet final : public PageView {
-public:
-    void run_script(const std::string&) override {}
-};
+constexpr char kWebViewMissing[] =
+    "Brimlet needs Microsoft Edge WebView2, which is part of Windows 11 and most Windows 10 PCs.\n\n"
+    "Open the download page?";
+
+// The pages' hosts post what the pages send to the event loop, in order, from whichever thread
+// they hear it on.
+PageHostSetup page_host_setup(HWND main_window, Win32Api& win32, const std::shared_ptr<EventProxy>& proxy) {
+    PageHostSetup setup;
+    setup.main_window = main_window;
+    setup.icons = [&win32](const std::string& id) { return app_icon_png(win32, id); };
+    setup.deliver = [proxy](PageKind kind, std::string text) {
+        if (kind == PageKind::Main) proxy->post(PageMessage{std::move(text)});
+        else proxy->post(ToastMessage{std::move(text)});
+    };
+    setup.open_url = [&win32](const std::string& url) { open_url(win32, url); };
+    setup.bridge_file = page_bridge_file(process_arguments(), environment_variable(kPageBridgeVariable));
+    return setup;
+}
+
+// The runtime is missing or cannot start: one question, and the program ends.
+void offer_webview_download(Win32Api& win32) {
+    if (show_message_box(kWebViewMissing, true)) open_url(win32, std::string(webview2_download_address()));
+}
 
 }  // namespace
 
@@ -81,6 +102,22 @@ int run_program() {
     std::unique_ptr<MainWindow> main_window = MainWindow::create(instance, window_icon, loop->proxy());
     if (!main_window) return 0;
 
+    // 11. The main window's page: a WebView2 view, else the page bridge when it was asked for.
+    Win32ApiImpl win32;
+    PageHostSetup page_setup = page_host_setup(main_window->handle(), win32, loop->proxy());
+    // The view is made on the message loop; a failure there ends the program as one here does,
+    // through the quit that the tray's item would ask for.
+    page_setup.failed = [&win32, proxy = loop->proxy()](const std::string&) {
+        offer_webview_download(win32);
+        proxy->post(MenuChoice{"quit"});
+    };
+    std::string page_error;
+    std::unique_ptr<PageHosts> pages = PageHosts::create(std::move(page_setup), page_error);
+    if (!pages) {
+        offer_webview_download(win32);
+        return 0;
+    }
+
     // 13. Hand-overs, display changes and wake-ups arrive here; without it they do not arrive.
     std::unique_ptr<MessageWindow> message_window = MessageWindow::create(instance, loop->proxy());
 
@@ -88,7 +125,6 @@ int run_program() {
     std::unique_ptr<Shortcuts> shortcuts = Shortcuts::register_shortcuts(instance, loop->proxy());
 
     // 16. The layouts, and the screens connected now.
-    Win32ApiImpl win32;
     Win32Desktop desktop(win32);
     AppState state;
     state.engine = load_store(default_layouts_path(environment_variable("APPDATA")), desktop);
@@ -97,10 +133,9 @@ int run_program() {
                                        std::string(program_version()));
 
     // 17. The application state and the dispatcher over the program's ports.
-    Win32Shell shell(instance, *main_window, loop->proxy());
-    NoPageYet main_page;
+    Win32Shell shell(instance, *main_window, loop->proxy(), win32);
     ThreadGlideStarter glides(desktop, shell);
-    Dispatcher dispatcher(state, shell, main_page, desktop, glides, registry);
+    Dispatcher dispatcher(state, shell, pages->main_view(), desktop, glides, registry);
     // Checks and downloads on threads of their own, their results back through the proxy.
     ThreadUpdateWorkers update_workers(std::make_shared<WinHttpClient>(), std::make_shared<Win32Files>(),
                                        [proxy = loop->proxy()](AppEvent event) { proxy->post(std::move(event)); });

@@ -7,13 +7,14 @@
 #include "app/main_window_win32.h"
 #include "app/shell.h"
 #include "app/tray_icon_win32.h"
+#include "win/win32_api.h"
 
 namespace brimlet {
 
 class Win32Shell final : public Shell {
 public:
-    Win32Shell(HINSTANCE instance, MainWindow& main_window, std::shared_ptr<EventProxy> proxy)
-        : instance_(instance), main_window_(main_window), proxy_(std::move(proxy)) {}
+    Win32Shell(HINSTANCE instance, MainWindow& main_window, std::shared_ptr<EventProxy> proxy, Win32Api& api)
+        : instance_(instance), main_window_(main_window), proxy_(std::move(proxy)), api_(api) {}
 
     void show_main_window() override { main_window_.show(); }
     void hide_main_window() override { main_window_.hide(); }
@@ -25,11 +26,13 @@ public:
     // Quitting: the icon leaves the notification area.
     void remove_tray_icon();
     void post_after(std::uint64_t delay_ms, AppEvent event) override;
+    void open_url(const std::string& url) override;
 
 private:
     HINSTANCE instance_;
     MainWindow& main_window_;
     std::shared_ptr<EventProxy> proxy_;
+    Win32Api& api_;
     std::unique_ptr<TrayIcon> tray_;
 };
 

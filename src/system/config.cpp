@@ -28,4 +28,6 @@ std::string_view program_version() { return BRIMLET_VERSION_TEXT; }
 
 std::string_view product_web_address() { return BRIMLET_WEB_ADDRESS_TEXT; }
 
+std::string_view webview2_download_address() { return BRIMLET_WEBVIEW2_DOWNLOAD_ADDRESS_TEXT; }
+
 }  // namespace brimlet

@@ -21,4 +21,7 @@ std::string_view program_version();
 // The product's web site.
 std::string_view product_web_address();
 
+// The web view runtime's public download page, offered when the runtime is missing.
+std::string_view webview2_download_address();
+
 }  // namespace brimlet
