@@ -21,7 +21,6 @@
 #include "web/ipc_script.h"
 #include "web/navigation.h"
 #include "web/secure_random.h"
-#include "web/utf8_repair.h"
 
 namespace brimlet {
 namespace {
@@ -268,12 +267,12 @@ public:
             default: return;
         }
         if (decision.open_in_browser)
-            deliver(PageKind::Main, R"({"action":"openURL","url":)" + json_string(repair_utf8(text)) + "}");
+            deliver(PageKind::Main, R"({"action":"openURL","url":)" + json_string(to_valid_utf8(text)) + "}");
     }
 
     void push(PageKind kind, const std::string& script) {
         // A WebSocket text frame must be UTF-8, or the browser drops the connection.
-        auto shared = std::make_shared<const std::string>(repair_utf8(script));
+        auto shared = std::make_shared<const std::string>(to_valid_utf8(script));
         asio::post(io_, [this, kind, shared] {
             for (const auto& weak : sockets_[index(kind)])
                 if (auto socket = weak.lock()) socket->send(shared);

@@ -10,7 +10,7 @@
 #include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
 
-#include "web/utf8_repair.h"
+#include "engine/text_rules.h"
 
 namespace brimlet {
 namespace {
@@ -38,7 +38,7 @@ public:
         return true;
     }
     bool String(const char* s, rapidjson::SizeType length, bool) {
-        if (depth_ == 1 && fresh_key_) out_.strings.emplace(key_, repair_utf8({s, length}));
+        if (depth_ == 1 && fresh_key_) out_.strings.emplace(key_, to_valid_utf8({s, length}));
         return true;
     }
     bool Key(const char* s, rapidjson::SizeType length, bool) {

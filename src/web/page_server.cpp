@@ -1,8 +1,8 @@
 #include "web/page_server.h"
 
+#include "engine/text_rules.h"
 #include "web/embedded_pages.h"
 #include "web/page_address.h"
-#include "web/utf8_repair.h"
 
 namespace brimlet {
 namespace {
@@ -23,7 +23,7 @@ PageResponse serve_page_request(std::string_view target, const IconSource& icons
     if (path == "/toast.html") return document(toast_page_document());
     if (path == "/") return document(main_page_document());
     if (path.starts_with(kIconPrefix)) {
-        std::string id = repair_utf8(percent_decode(path.substr(kIconPrefix.size())));
+        std::string id = to_valid_utf8(percent_decode(path.substr(kIconPrefix.size())));
         auto png = icons ? icons(id) : std::nullopt;
         if (png && !png->empty()) return {200, kPng, {}, std::move(*png)};
         return {404, kPng, {}, {}};

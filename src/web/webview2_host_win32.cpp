@@ -50,12 +50,13 @@ private:
     T* p_ = nullptr;
 };
 
-// A WebView2 callback interface (one Invoke of two parameters) served by a function.
-template <class I, class A, class B>
-class Callback final : public I {
+// IUnknown for one interface of ours, counted and deleted when the last reference goes.
+template <class I>
+class ComObject : public I {
 public:
-    Callback(const IID& iid, std::function<HRESULT(A, B)> fn) : iid_(iid), fn_(std::move(fn)) {}
-    HRESULT STDMETHODCALLTYPE Invoke(A a, B b) override { return fn_(a, b); }
+    explicit ComObject(const IID& iid) : iid_(iid) {}
+    virtual ~ComObject() = default;
+
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
         if (!out) return E_POINTER;
         if (IsEqualIID(riid, iid_) || IsEqualIID(riid, IID_IUnknown)) {
@@ -75,8 +76,18 @@ public:
 
 private:
     const IID& iid_;
-    std::function<HRESULT(A, B)> fn_;
     LONG refs_ = 1;
+};
+
+// A WebView2 callback interface (one Invoke of two parameters) served by a function.
+template <class I, class A, class B>
+class Callback final : public ComObject<I> {
+public:
+    Callback(const IID& iid, std::function<HRESULT(A, B)> fn) : ComObject<I>(iid), fn_(std::move(fn)) {}
+    HRESULT STDMETHODCALLTYPE Invoke(A a, B b) override { return fn_(a, b); }
+
+private:
+    std::function<HRESULT(A, B)> fn_;
 };
 
 template <class I, class A, class B>
@@ -85,8 +96,10 @@ ComRef<I> callback(const IID& iid, std::function<HRESULT(A, B)> fn) {
 }
 
 // The environment's browser arguments: the web view host's usual defaults and nothing else.
-class EnvironmentOptions final : public ICoreWebView2EnvironmentOptions {
+class EnvironmentOptions final : public ComObject<ICoreWebView2EnvironmentOptions> {
 public:
+    EnvironmentOptions() : ComObject(IID_ICoreWebView2EnvironmentOptions) {}
+
     HRESULT STDMETHODCALLTYPE get_AdditionalBrowserArguments(LPWSTR* value) override { return copy(arguments_, value); }
     HRESULT STDMETHODCALLTYPE put_AdditionalBrowserArguments(LPCWSTR value) override { return set(arguments_, value); }
     HRESULT STDMETHODCALLTYPE get_Language(LPWSTR* value) override { return copy(language_, value); }
@@ -99,22 +112,6 @@ public:
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE put_AllowSingleSignOnUsingOSPrimaryAccount(BOOL) override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
-        if (!out) return E_POINTER;
-        if (IsEqualIID(riid, IID_ICoreWebView2EnvironmentOptions) || IsEqualIID(riid, IID_IUnknown)) {
-            *out = static_cast<ICoreWebView2EnvironmentOptions*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return InterlockedIncrement(&refs_); }
-    ULONG STDMETHODCALLTYPE Release() override {
-        ULONG left = InterlockedDecrement(&refs_);
-        if (left == 0) delete this;
-        return left;
-    }
 
 private:
     static HRESULT copy(const std::wstring& from, LPWSTR* to) {
@@ -133,7 +130,6 @@ private:
         L"--disable-features=msWebOOUI,msPdfOOUI,msSmartScreenProtection --autoplay-policy=no-user-gesture-required";
     std::wstring language_;
     std::wstring version_ = L"" CORE_WEBVIEW_TARGET_PRODUCT_VERSION;
-    LONG refs_ = 1;
 };
 
 using CreateEnvironment = HRESULT(STDAPICALLTYPE*)(PCWSTR, PCWSTR, ICoreWebView2EnvironmentOptions*,
@@ -146,6 +142,12 @@ CreateEnvironment find_loader() {
     if (!loader) return nullptr;
     return reinterpret_cast<CreateEnvironment>(
         reinterpret_cast<void*>(GetProcAddress(loader, "CreateCoreWebView2EnvironmentWithOptions")));
+}
+
+std::string hresult_text(HRESULT result) {
+    char code[16];
+    wsprintfA(code, "0x%08lX", static_cast<unsigned long>(result));
+    return code;
 }
 
 std::string take_string(LPWSTR text) {
@@ -186,11 +188,7 @@ private:
     LinkPolicy policy() const { return is_main() ? LinkPolicy::OpenOutsideInBrowser : LinkPolicy::BlockOutside; }
 
     HRESULT fail(const char* what, HRESULT result) {
-        if (setup_.failed) {
-            char code[16];
-            wsprintfA(code, "0x%08lX", static_cast<unsigned long>(result));
-            setup_.failed(std::string(what) + " (" + code + ").");
-        }
+        if (setup_.failed) setup_.failed(std::string(what) + " (" + hresult_text(result) + ").");
         return S_OK;
     }
 
@@ -332,9 +330,7 @@ std::unique_ptr<PageView> create_webview2_view(WebViewSetup setup, std::string& 
     }
     auto page = std::make_unique<WebViewPage>(std::move(setup));
     if (HRESULT started = page->begin(create); FAILED(started)) {
-        char code[16];
-        wsprintfA(code, "0x%08lX", static_cast<unsigned long>(started));
-        error = std::string("The WebView2 runtime is missing or cannot start (") + code + ").";
+        error = "The WebView2 runtime is missing or cannot start (" + hresult_text(started) + ").";
         return nullptr;
     }
     return page;

@@ -122,7 +122,8 @@ TEST_F(PageActions, InvalidTextFromThePageNeverMakesTheLayoutsFileUnreadable) {
     EXPECT_EQ(reloaded.store, state.engine.store);
     std::vector<std::string> names;
     for (const auto& [name, layout] : reloaded.store.layouts) names.push_back(name);
-    EXPECT_EQ(names, (std::vector<std::string>{"Caf\xEF\xBF\xBD", "Desk\xEF\xBF\xBD", "Ho\xEF\xBF\xBDme"}));
+    const std::string R = "\xEF\xBF\xBD";
+    EXPECT_EQ(names, (std::vector<std::string>{"Caf" + R, "Desk" + R + R + R, "Ho" + R + R + R + "me"}));
 }
 
 }  // namespace

@@ -79,15 +79,17 @@ TEST(PageMessage, NumbersReadExactlyAndNeverAsInfinity) {
 }
 
 TEST(PageMessage, TextFieldsComeBackAsValidUtf8) {
+    // Each byte that is not part of a well-formed sequence reads as U+FFFD.
+    const std::string R = "\xEF\xBF\xBD", R3 = R + R + R;
     struct Case { const char* json; std::string name; };
     const Case cases[] = {
         {R"({"action": "save", "name": "Caf\u00e9 \ud83d\ude00"})", "Caf\xC3\xA9 \xF0\x9F\x98\x80"},
-        {R"({"action": "save", "name": "a\udc00b"})", "a\xEF\xBF\xBD" "b"},  // a lone low surrogate
+        {R"({"action": "save", "name": "a\udc00b"})", "a" + R3 + "b"},  // a lone low surrogate, as 3 bytes
         {"{\"action\": \"save\", \"name\": \"a\xFF\"}", "a\xEF\xBF\xBD"},        // a raw stray byte
-        {"{\"action\": \"save\", \"name\": \"\xC0\xAF\"}", "\xEF\xBF\xBD"},       // an overlong "/"
-        {"{\"action\": \"save\", \"name\": \"\xED\xA0\x80\"}", "\xEF\xBF\xBD"},  // a raw surrogate
-        {"{\"action\": \"save\", \"name\": \"\xF4\x90\x80\x80\"}", "\xEF\xBF\xBD"},  // above U+10FFFF
-        {"{\"action\": \"save\", \"name\": \"\xE2\x82\"}", "\xEF\xBF\xBD\xEF\xBF\xBD"},  // truncated
+        {"{\"action\": \"save\", \"name\": \"\xC0\xAF\"}", R + R},             // an overlong "/"
+        {"{\"action\": \"save\", \"name\": \"\xED\xA0\x80\"}", R3},           // a raw surrogate
+        {"{\"action\": \"save\", \"name\": \"\xF4\x90\x80\x80\"}", R3 + R},  // above U+10FFFF
+        {"{\"action\": \"save\", \"name\": \"\xE2\x82\"}", R + R},             // truncated
     };
     for (const Case& c : cases) {
         auto r = parse_page_message(c.json);
@@ -96,8 +98,8 @@ TEST(PageMessage, TextFieldsComeBackAsValidUtf8) {
     }
     auto r = parse_page_message(R"({"action": "rename\udfff", "newName": "\udc00", "bundleID": "\udbff\udfff"})");
     ASSERT_TRUE(r);
-    EXPECT_EQ(r->action, "rename\xEF\xBF\xBD");
-    EXPECT_EQ(r->new_name, "\xEF\xBF\xBD");
+    EXPECT_EQ(r->action, "rename" + R3);
+    EXPECT_EQ(r->new_name, R3);
     EXPECT_EQ(r->bundle_id, "\xF4\x8F\xBF\xBF");
     // A high surrogate without its pair is refused by the JSON reader: the message is dropped.
     EXPECT_FALSE(parse_page_message(R"({"action": "save", "name": "a\ud800b"})"));

@@ -68,7 +68,7 @@ TEST(PageServer, IconIdsArePercentDecodedAndReadAsUtf8) {
         {"/icon/C%3A%5C%C3%9Cber.exe", "C:\\\xC3\x9C" "ber.exe"},
         {"/icon/a%FFb", "a\xEF\xBF\xBD" "b"},       // a stray byte
         {"/icon/%C3", "\xEF\xBF\xBD"},              // a truncated sequence
-        {"/icon/%ED%B0%80", "\xEF\xBF\xBD"},        // an encoded surrogate
+        {"/icon/%ED%B0%80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // an encoded surrogate, byte by byte
         {"/icon/a+b%20c", "a+b c"},
     };
     for (const Case& c : cases) {

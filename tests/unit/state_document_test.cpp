@@ -16,6 +16,27 @@ Layout layout_for(std::string key, std::optional<bool> auto_apply = std::nullopt
     return Layout{std::move(key), {}, auto_apply, saved_at, {}};
 }
 
+// The text with the white space between tokens taken out (the embedded records keep the
+// layouts file's indentation, which means nothing to the page).
+std::string without_layout_space(const std::string& json) {
+    std::string out;
+    bool in_string = false;
+    for (std::size_t i = 0; i < json.size(); ++i) {
+        char c = json[i];
+        if (in_string) {
+            out += c;
+            if (c == '\\') out += json[++i];
+            else if (c == '"') in_string = false;
+        } else if (c == '"') {
+            in_string = true;
+            out += c;
+        } else if (c != ' ' && c != '\n') {
+            out += c;
+        }
+    }
+    return out;
+}
+
 std::string document(const StateDocumentInput& input) {
     return state_document_json(input, [](std::string_view s) { return unicode_lower(s); });
 }
@@ -34,7 +55,7 @@ TEST(StateDocument, CarriesEveryFieldInThePagesForm) {
                                  Unit{0, 0, 1, 1}, std::nullopt, true}};
     input.update.current = "1.4";
 
-    EXPECT_EQ(document(input),
+    EXPECT_EQ(without_layout_space(document(input)),
               R"({"layouts":[{"name":"Home","autoApply":false,"matchesCurrent":true,)"
               R"("screens":[{"uuid":"aaaaaaaaaaaaaaaa","name":"Built-in Display","frame":{"x":0.0,"y":0.0,"w":1920.0,"h":1080.0}},)"
               R"({"uuid":"bbbbbbbbbbbbbbbb","name":"DELL"}],)"
