@@ -1,6 +1,6 @@
 // One Brimlet.exe under the rig's Wine with its main page in Chromium through the page bridge.
 import { spawn, execFileSync } from 'node:child_process';
-import { mkdtemp, readFile, writeFile, rm, chmod, rename, mkdir } from 'node:fs/promises';
+import { copyFile, mkdtemp, readFile, writeFile, rm, chmod, rename, mkdir } from 'node:fs/promises';
 import { existsSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
@@ -74,8 +74,16 @@ export class BrimletSession {
       await waitFor('the window fixture', () => fixture.output.includes('ready pid='));
     }
 
+    // Brimlet runs as the prefix's installed copy: one started from elsewhere would install
+    // itself there and hand over, and the test would follow a process that is gone.
+    const localAppData = execFileSync('winepath', ['-u', wine('cmd', '/c', 'echo %LOCALAPPDATA%')],
+      { env: this.env, encoding: 'utf8' }).trim();
+    const installed = join(localAppData, 'Programs', 'Brimlet', 'Brimlet.exe');
+    await mkdir(dirname(installed), { recursive: true });
+    await copyFile(join(build, 'src/app/Brimlet.exe'), installed);
+
     const addressFile = join(this.dir, 'bridge-address.txt');
-    this.#spawn(join(build, 'src/app/Brimlet.exe'), [], { BRIMLET_PAGE_BRIDGE: winepath(addressFile) });
+    this.#spawn(installed, [], { BRIMLET_PAGE_BRIDGE: winepath(addressFile) });
     const address = await waitFor('the bridge address', async () =>
       existsSync(addressFile) ? (await readFile(addressFile, 'utf8')).trim() : null);
     this.address = address;
