@@ -3,6 +3,11 @@
 #include "system/command_line_text.h"
 
 namespace brimlet {
+namespace {
+
+constexpr char kWebViewLoader[] = "WebView2Loader.dll";
+
+}  // namespace
 
 bool running_installed_copy(const Installation& installation) {
     auto running = installation.processes.own_executable_path();
@@ -27,6 +32,13 @@ std::optional<std::string> install_self(const Installation& installation,
     if (!running.ok()) return system_error_text(running.error);
     if (std::uint32_t error = installation.files.copy_file(running.value, paths.installed_exe)) {
         return system_error_text(error);
+    }
+    // The web view's loader ships beside the executable, which cannot show its pages without it.
+    const std::string loader = running.value.substr(0, running.value.find_last_of("\\/") + 1) + kWebViewLoader;
+    if (installation.files.exists(loader)) {
+        if (std::uint32_t error = installation.files.copy_file(loader, paths.install_folder + "\\" + kWebViewLoader)) {
+            return system_error_text(error);
+        }
     }
     refresh_registrations(installation);
     create_shortcut(installation);

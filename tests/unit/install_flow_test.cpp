@@ -53,6 +53,29 @@ TEST(InstallSelf, CopiesRegistersAndStartsTheInstalledCopyWithTheSameArguments) 
     EXPECT_EQ(w.files.shortcuts_written[0].target, kExe);
 }
 
+TEST(InstallSelf, TheWebViewLoaderBesideTheCopyGoesWithIt) {
+    const std::string beside = "C:\\Users\\Ann\\Downloads\\WebView2Loader.dll";
+    const std::string installed = std::string(kFolder) + "\\WebView2Loader.dll";
+    {
+        World w;
+        w.files.put_file(beside, "loader");
+        ASSERT_FALSE(install_self(w.installation, {kDownloaded}));
+        EXPECT_EQ(w.files.file(installed), "loader");
+    }
+    {
+        World w;  // a copy without one installs without one
+        ASSERT_FALSE(install_self(w.installation, {kDownloaded}));
+        EXPECT_FALSE(w.files.exists(installed));
+    }
+    {
+        World w;
+        w.files.put_file(beside, "loader");
+        w.files.fail(installed, 5);
+        EXPECT_EQ(install_self(w.installation, {kDownloaded}), system_error_text(5));
+        EXPECT_TRUE(w.processes.started.empty());
+    }
+}
+
 TEST(InstallSelf, EachFailureEndsTheFlowWithTheSystemsText) {
     {
         World w;
