@@ -226,6 +226,13 @@ std::string Dispatcher::state_document() {
     input.current = desktop_.current_windows();
     input.last_applied = engine.last_applied;
     input.launch_at_login = is_start_at_login(registry_);
+    const UpdaterState& updater = state_.updater;
+    input.update.status = update_status_word(updater.status);
+    if (updater.offer) {
+        input.update.version = updater.offer->version;
+        input.update.notes = updater.offer->notes;
+        input.update.changes_json = updater.offer->changes_json;
+    }
     input.update.automatic = setting_flag(registry_, kAutoInstallUpdates, true);
     input.update.current = std::string(program_version());
     input.tour_done = setting_flag(registry_, kTourDone, false);

@@ -103,6 +103,26 @@ TEST_F(PageActions, StartAtLoginFollowsTheToggle) {
     EXPECT_FALSE(last_state()["launchAtLogin"].GetBool());
 }
 
+TEST_F(PageActions, TheUpdateObjectShowsTheUpdatersOffer) {
+    rapidjson::Document idle = last_state();
+    EXPECT_STREQ(idle["update"]["status"].GetString(), "idle");
+    EXPECT_TRUE(idle["update"]["version"].IsNull());
+    EXPECT_TRUE(idle["update"]["changes"].IsNull());
+
+    Feed offer;
+    offer.version = "1.5";
+    offer.notes = "Faster";
+    offer.changes_json = R"([{"version":"1.5","date":"2026-12-01","items":[{"text":"Quicker glides"}]}])";
+    state.updater.offer = offer;
+    state.updater.status = UpdateStatus::Available;
+    dispatcher.push_state();
+    rapidjson::Document d = last_state();
+    EXPECT_STREQ(d["update"]["status"].GetString(), "available");
+    EXPECT_STREQ(d["update"]["version"].GetString(), "1.5");
+    EXPECT_STREQ(d["update"]["notes"].GetString(), "Faster");
+    EXPECT_STREQ(d["update"]["changes"][0]["items"][0]["text"].GetString(), "Quicker glides");
+}
+
 TEST_F(PageActions, OpenUrlHandsTheAddressOverAsSent) {
     page(R"({"action": "openURL", "url": "https://example.com/a?b=1"})");
     page(R"({"action": "openURL", "url": 5})");
