@@ -11,9 +11,9 @@
 #include "engine/glide_generation.h"
 #include "engine/layout_edits.h"
 #include "engine/screen_settle.h"
-#include "system/config.h"
 #include "system/settings.h"
 #include "system/start_at_login.h"
+#include "system/update_state_json.h"
 #include "web/page_message.h"
 #include "web/state_document.h"
 
@@ -142,9 +142,16 @@ void Dispatcher::apply_for_these_screens() {
 void Dispatcher::handle_toast_message(const std::string& json) {
     auto request = parse_toast_message(json);
     if (!request) return;
-    if (request->action == "undo") {
+    const std::string& action = request->action;
+    if (state_.toast && action == "ready") {
+        state_.toast->page_ready();
+    } else if (state_.toast && action == "size") {
+        state_.toast->page_sized(request->w, request->h);
+    } else if (state_.toast && action == "hidden") {
+        state_.toast->page_hidden();
+    } else if (action == "undo") {
         if (undo_last_apply(state_.engine, desktop_)) confirm_undo();
-    } else if (request->action == "redo") {
+    } else if (action == "redo") {
         run_effects(redo_last_apply(state_.engine, desktop_));
     }
 }
@@ -226,15 +233,7 @@ std::string Dispatcher::state_document() {
     input.current = desktop_.current_windows();
     input.last_applied = engine.last_applied;
     input.launch_at_login = is_start_at_login(registry_);
-    const UpdaterState& updater = state_.updater;
-    input.update.status = update_status_word(updater.status);
-    if (updater.offer) {
-        input.update.version = updater.offer->version;
-        input.update.notes = updater.offer->notes;
-        input.update.changes_json = updater.offer->changes_json;
-    }
-    input.update.automatic = setting_flag(registry_, kAutoInstallUpdates, true);
-    input.update.current = std::string(program_version());
+    input.update_json = update_state_json(state_.updater, setting_flag(registry_, kAutoInstallUpdates, true));
     input.tour_done = setting_flag(registry_, kTourDone, false);
     input.demo_done = setting_flag(registry_, kDemoDone, false);
     return state_document_json(input, [this](std::string_view s) { return desktop_.unicode_lower(s); });

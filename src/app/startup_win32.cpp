@@ -30,6 +30,7 @@
 #include "system/uninstall.h"
 #include "web/page_bridge_request.h"
 #include "web/page_hosts.h"
+#include "web/toast_window_win32.h"
 #include "win/app_icons.h"
 #include "win/win32_api_impl.h"
 #include "win/win32_desktop.h"
@@ -118,6 +119,11 @@ int run_program() {
         return 0;
     }
 
+    // 12. The toast window and its page; without them the program runs on and every notice goes
+    // to the main page.
+    std::unique_ptr<Win32ToastWindow> toast_window = Win32ToastWindow::create(instance);
+    PageView* toast_page = toast_window ? pages->add_toast_view(toast_window->handle()) : nullptr;
+
     // 13. Hand-overs, display changes and wake-ups arrive here; without it they do not arrive.
     std::unique_ptr<MessageWindow> message_window = MessageWindow::create(instance, loop->proxy());
 
@@ -129,6 +135,7 @@ int run_program() {
     AppState state;
     state.engine = load_store(default_layouts_path(environment_variable("APPDATA")), desktop);
     state.install_paths = installation.paths;
+    if (toast_page) state.toast = std::make_unique<ToastHost>(*toast_window, *toast_page);
     state.updater = make_updater_state(config_text("updateURL"), config_text("updatePublicKey"),
                                        std::string(program_version()));
 

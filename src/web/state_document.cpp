@@ -45,19 +45,6 @@ std::vector<const std::pair<const std::string, Layout>*> sorted_layouts(const St
     return out;
 }
 
-void write_update(Writer& w, const UpdateSummary& u) {
-    w.StartObject();
-    w.Key("status"); write_string(w, u.status);
-    w.Key("version"); write_optional_string(w, u.version);
-    w.Key("notes"); write_optional_string(w, u.notes);
-    w.Key("changes");
-    if (u.changes_json) w.RawValue(u.changes_json->data(), u.changes_json->size(), rapidjson::kArrayType);
-    else w.Null();
-    w.Key("automatic"); w.Bool(u.automatic);
-    w.Key("current"); write_string(w, u.current);
-    w.EndObject();
-}
-
 }  // namespace
 
 std::string suggested_name(const Store& store, const std::vector<Screen>& screens) {
@@ -93,7 +80,7 @@ std::string state_document_json(const StateDocumentInput& in, const LowerCase& l
     // The page has a permission screen for systems that need one; this one never does.
     w.Key("trusted"); w.Bool(true);
     w.Key("launchAtLogin"); w.Bool(in.launch_at_login);
-    w.Key("update"); write_update(w, in.update);
+    w.Key("update"); w.RawValue(in.update_json.data(), in.update_json.size(), rapidjson::kObjectType);
     w.Key("tourDone"); w.Bool(in.tour_done);
     w.Key("demoDone"); w.Bool(in.demo_done);
     w.EndObject();

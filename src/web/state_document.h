@@ -11,16 +11,6 @@
 
 namespace brimlet {
 
-// The "update" object: what the updater knows, with its defaults until it has checked.
-struct UpdateSummary {
-    std::string status = "idle";
-    std::optional<std::string> version;
-    std::optional<std::string> notes;
-    std::optional<std::string> changes_json;  // the feed's change list as JSON text, passed on
-    bool automatic = true;                    // "AutoInstallUpdates"
-    std::string current;                      // the program's own version
-};
-
 struct StateDocumentInput {
     explicit StateDocumentInput(const Store& layouts) : store(layouts) {}
 
@@ -29,7 +19,7 @@ struct StateDocumentInput {
     std::vector<SavedWindow> current;
     std::optional<std::string> last_applied;
     bool launch_at_login = false;
-    UpdateSummary update;
+    std::string update_json = "null";  // the "update" object, written by the updater's side
     bool tour_done = false;
     bool demo_done = false;
 };

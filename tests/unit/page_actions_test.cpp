@@ -8,6 +8,7 @@
 #include "support/memory_registry.h"
 #include "support/recording_glides.h"
 #include "support/recording_shell.h"
+#include "support/recording_toast_window.h"
 #include "support/temp_dir.h"
 #include "system/settings.h"
 #include "system/start_at_login.h"
@@ -121,6 +122,26 @@ TEST_F(PageActions, TheUpdateObjectShowsTheUpdatersOffer) {
     EXPECT_STREQ(d["update"]["version"].GetString(), "1.5");
     EXPECT_STREQ(d["update"]["notes"].GetString(), "Faster");
     EXPECT_STREQ(d["update"]["changes"][0]["items"][0]["text"].GetString(), "Quicker glides");
+}
+
+TEST_F(PageActions, ToastMessagesReachTheToastWindow) {
+    testing::RecordingToastWindow window;
+    RecordingPage toast_page;
+    state.toast = std::make_unique<ToastHost>(window, toast_page);
+    state.toast->show_toast(ToastDescription{"Saved", "", {}, "ok", std::nullopt, 3.0});
+    EXPECT_TRUE(toast_page.scripts.empty()) << "held back until the toast page is ready";
+
+    dispatcher.dispatch(ToastMessage{R"({"action": "ready"})"});
+    ASSERT_EQ(toast_page.toast_titles(), std::vector<std::string>{"Saved"});
+    dispatcher.dispatch(ToastMessage{R"({"action": "size", "w": 300.2})"});
+    EXPECT_EQ(window.calls, (std::vector<std::string>{"move 10,840", "dpi", "show 809,876 301x100"}));
+    EXPECT_EQ(toast_page.scripts.back(), "toastShown()");
+    dispatcher.dispatch(ToastMessage{R"({"action": "hidden"})"});
+    EXPECT_EQ(window.calls.back(), "hide");
+    EXPECT_FALSE(state.toast->on_show());
+    // A page's message never reaches the toast, nor the toast's the page.
+    dispatcher.dispatch(PageMessage{R"({"action": "size", "w": 10})"});
+    EXPECT_EQ(window.calls.back(), "hide");
 }
 
 TEST_F(PageActions, OpenUrlHandsTheAddressOverAsSent) {

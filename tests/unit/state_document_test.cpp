@@ -2,6 +2,7 @@
 
 #include <rapidjson/document.h>
 
+#include "system/update_state_json.h"
 #include "web/state_document.h"
 #include "win/unicode_case.h"
 
@@ -53,7 +54,9 @@ TEST(StateDocument, CarriesEveryFieldInThePagesForm) {
     input.screens = {screen("aaaaaaaaaaaaaaaa", "Built-in Display", {-10, 0, 1920, 1080})};
     input.current = {SavedWindow{"Editor", "C:\\e.exe", "t", "aaaaaaaaaaaaaaaa", "Built-in Display",
                                  Unit{0, 0, 1, 1}, std::nullopt, true}};
-    input.update.current = "1.4";
+    UpdaterState updater;
+    updater.current_version = "1.4";
+    input.update_json = update_state_json(updater, true);
 
     EXPECT_EQ(without_layout_space(document(input)),
               R"({"layouts":[{"name":"Home","autoApply":false,"matchesCurrent":true,)"
@@ -76,8 +79,11 @@ TEST(StateDocument, PassesOnWhatTheUpdaterAndSettingsKnow) {
     input.launch_at_login = true;
     input.tour_done = true;
     input.demo_done = true;
-    input.update = {"available", "1.5", "Faster", R"([{"version":"1.5","date":"2026-01-01","items":[{"text":"x"}]}])",
-                    false, "1.4"};
+    UpdaterState updater;
+    updater.status = UpdateStatus::Available;
+    updater.offer = Feed{"1.5", "https://brimlet.example/b.exe", "sig", "Faster", std::nullopt,
+                         R"([{"version":"1.5","date":"2026-01-01","items":[{"text":"x"}]}])", std::nullopt};
+    input.update_json = update_state_json(updater, false);
     rapidjson::Document d;
     d.Parse(document(input).c_str());
     ASSERT_TRUE(d.IsObject());
