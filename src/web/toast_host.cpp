@@ -19,17 +19,24 @@ void ToastHost::replace_toasts(ToastDescription toast) {
 
 void ToastHost::show_now(ToastDescription toast) {
     on_show_ = std::move(toast);
-    if (page_ready_) page_.run_script("toast(" + toast_json(*on_show_) + ")");
+    if (page_ready_) send_on_show();
+}
+
+void ToastHost::send_on_show() {
+    ++awaiting_size_;
+    page_.run_script("toast(" + toast_json(*on_show_) + ")");
 }
 
 void ToastHost::page_ready() {
     page_ready_ = true;
-    if (on_show_) page_.run_script("toast(" + toast_json(*on_show_) + ")");
+    awaiting_size_ = 0;  // a page that has just loaded holds no card
+    if (on_show_) send_on_show();
 }
 
 // The window is first moved onto the primary screen without sizing so that the DPI it reads is
 // that screen's.
 void ToastHost::page_sized(std::int32_t css_w, std::int32_t css_h) {
+    if (awaiting_size_ > 0) --awaiting_size_;
     const PixelRect work_area = window_.primary_work_area();
     const PixelRect staging = toast_staging_point(work_area);
     window_.move_to(staging.x, staging.y);
@@ -38,6 +45,7 @@ void ToastHost::page_sized(std::int32_t css_w, std::int32_t css_h) {
 }
 
 void ToastHost::page_hidden() {
+    if (awaiting_size_ > 0) return;
     window_.hide();
     on_show_.reset();
     if (queue_.empty()) return;

@@ -31,10 +31,14 @@ public:
 private:
     // The window itself appears only when the page answers with its size.
     void show_now(ToastDescription toast);
+    void send_on_show();
 
     ToastWindow& window_;
     PageView& page_;
     bool page_ready_ = false;  // never reset: a hidden page keeps its script state
+    // Toasts sent that the page has not measured yet. A "hidden" that crosses one of them on its
+    // way belongs to the card that toast replaced, so it must not end the one now on show.
+    int awaiting_size_ = 0;
     std::optional<ToastDescription> on_show_;
     std::deque<ToastDescription> queue_;
 };

@@ -165,16 +165,19 @@ TEST_F(ArrangementCount, TheMilestoneWaitsUntilTheArrangedToastHasFaded) {
     for (const Case& c : cases) {
         store_count(c.before);
         dispatcher.run_effects({home});
+        state.toast->page_sized(420, 100);
         EXPECT_EQ(stored_count(), c.before + 1);
         EXPECT_EQ(state.toast->on_show(), arranged_toast(home)) << c.before;
         if (!c.milestone) {
             EXPECT_TRUE(state.toast->queue().empty()) << c.before;
+            state.toast->page_hidden();
             continue;
         }
         ASSERT_EQ(state.toast->queue().size(), 1u) << c.before;
         state.toast->page_hidden();
         EXPECT_EQ(toast_page.scripts.back(), toast_sent(milestone_toast(c.before + 1)));
         EXPECT_EQ(state.toast->on_show()->title, *c.milestone);
+        state.toast->page_sized(420, 100);
         state.toast->page_hidden();
     }
 }

@@ -52,6 +52,11 @@ TEST(IconAddress, EncodesEveryByteButTheUnreservedOnesInUpperCaseHex) {
 class ToastHostTest : public ::testing::Test {
 protected:
     static std::string sent(const ToastDescription& t) { return "toast(" + toast_json(t) + ")"; }
+    // What the page answers to the toast on show: its size, then, when the card has sunk, hidden.
+    void measured_then_faded() {
+        host.page_sized(420, 100);
+        host.page_hidden();
+    }
 
     RecordingToastWindow window;
     RecordingPage page;
@@ -85,26 +90,51 @@ TEST_F(ToastHostTest, AToastWithAButtonIsNeverCutShortByLaterToasts) {
     EXPECT_EQ(page.scripts, std::vector<std::string>{sent(with_button("Home arranged"))});
 
     // The queue gives them in order, each once the one before has faded out.
-    host.page_hidden();
+    measured_then_faded();
     EXPECT_EQ(window.calls.back(), "hide");
     EXPECT_EQ(page.scripts.back(), sent(plain("milestone")));
-    host.page_hidden();
+    measured_then_faded();
     EXPECT_EQ(page.scripts.back(), sent(with_button("Work arranged")));
-    host.page_hidden();
-    EXPECT_EQ(page.scripts.size(), 3u);
+    measured_then_faded();
+    EXPECT_EQ(page.scripts.back(), "toastShown()");
     EXPECT_FALSE(host.on_show().has_value());
 }
 
 TEST_F(ToastHostTest, ReplacingEmptiesTheQueueAndShowsAtOnceEvenOverAButton) {
     host.page_ready();
     host.show_toast(with_button("Home arranged"));
+    host.page_sized(420, 100);
     host.show_toast(plain("waiting"));
     host.replace_toasts(with_button("Windows put back"));
     EXPECT_EQ(page.scripts.back(), sent(with_button("Windows put back")));
     EXPECT_TRUE(host.queue().empty());
 
-    host.page_hidden();
+    measured_then_faded();
     EXPECT_FALSE(host.on_show().has_value()) << "the dropped toast does not come back";
+}
+
+// The page says "hidden" for a plain card while the program is already sending the next toast:
+// that "hidden" must not end the new one, nor let a waiting toast cut it short.
+TEST_F(ToastHostTest, AHiddenThatCrossesTheNextToastLeavesThatToastOnShow) {
+    host.page_ready();
+    host.show_toast(plain("Saved"));
+    host.page_sized(300, 90);
+    host.replace_toasts(with_button("Home arranged"));  // "hidden" for "Saved" is on its way
+    host.show_toast(plain("milestone"));
+    host.page_hidden();
+    EXPECT_EQ(host.on_show(), with_button("Home arranged"));
+    EXPECT_EQ(host.queue().size(), 1u);
+    EXPECT_EQ(window.calls.back().substr(0, 4), "show");
+
+    // The page measures the new card; its own fading out then lets the waiting toast follow.
+    measured_then_faded();
+    EXPECT_EQ(page.scripts.back(), sent(plain("milestone")));
+
+    // A page that loads again, before measuring what it was sent, holds no card: the toast sent
+    // to it anew is the only one it answers.
+    host.page_ready();
+    measured_then_faded();
+    EXPECT_FALSE(host.on_show().has_value());
 }
 
 TEST_F(ToastHostTest, ReadySendsTheToastOnShowAgain) {
