@@ -12,6 +12,12 @@ import { enableEditing } from './stage_editing.js';
 import { linkStageToCards } from './apps_cards.js';
 import { showPageToast } from './in_page_toast.js';
 import { handleKey } from './keyboard.js';
+import { showDialog, closeDialog, dialogOpen, refreshDialog } from './dialog_frame.js';
+import { settingsDialog } from './settings_dialog.js';
+import { whatsNewDialog } from './whats_new_dialog.js';
+import { updateDialog } from './update_dialog.js';
+import { drawFirstRun } from './first_run.js';
+import { startTour, endTour, drawTour, tourRunning } from './tour.js';
 
 const regions = {
   sidebar: document.getElementById('sidebar'),
@@ -21,6 +27,9 @@ const regions = {
   stageWrap: document.getElementById('stage-wrap'),
   body: document.getElementById('body'),
   toast: document.getElementById('toast-layer'),
+  overlay: document.getElementById('overlay-layer'),
+  dialogs: document.getElementById('dialog-layer'),
+  tour: document.getElementById('tour-layer'),
 };
 const stage = el('div', { class: 'stage' });
 regions.stageWrap.append(stage);
@@ -74,11 +83,20 @@ function draw() {
   if (!state) return;
   keepingFocus(() => {
     drawSidebar(regions.sidebar, state);
+    drawFirstRun(regions.overlay, state);
     const layout = selectedLayout();
     if (layout) drawLayoutPane(regions, layout, state);
     else drawNewPane(regions, state);
     drawCurrentStage();
   });
+  drawTour();
+}
+
+const dialogs = { settings: settingsDialog, whatsNew: whatsNewDialog, update: updateDialog };
+
+function openDialog(kind) {
+  const dialog = dialogs[kind]?.();
+  if (dialog) showDialog(regions.dialogs, dialog);
 }
 
 function select(target) {
@@ -107,7 +125,7 @@ function notify({ text, kind, silent }) {
   if (silent !== true) showPageToast(regions.toast, text, kind);
 }
 
-Object.assign(view, { draw, select });
+Object.assign(view, { draw, select, openDialog, startTour: () => startTour(regions.tour) });
 
 window.brimletReceive = message => {
   switch (message?.type) {
@@ -115,6 +133,7 @@ window.brimletReceive = message => {
       page.state = message.state;
       page.selection = chooseSelection(page.state, page.selection, NEW_PANE);
       draw();
+      refreshDialog();
       break;
     case 'notify':
       notify(message);
@@ -126,12 +145,7 @@ window.brimletReceive = message => {
   }
 };
 
-document.addEventListener('keydown', e => handleKey(e, {
-  tourRunning: () => false,
-  endTour: () => {},
-  dialogOpen: () => false,
-  closeDialog: () => {},
-}));
+document.addEventListener('keydown', e => handleKey(e, { tourRunning, endTour, dialogOpen, closeDialog }));
 
 // A click anywhere outside the layout menu closes it.
 document.addEventListener('click', e => {
