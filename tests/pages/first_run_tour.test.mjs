@@ -1,23 +1,14 @@
 // The first-run card with its picture of the user's desktop, and the quick tour.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { launchBrowser, openPage } from './support/page_harness.mjs';
+import { launchBrowser, openPage, withPage as withMainPage } from './support/page_harness.mjs';
 import { officeState, freshState } from './support/states.mjs';
 
 let browser;
 before(async () => { browser = await launchBrowser(); });
 after(() => browser?.close());
 
-async function withPage(state, run, options) {
-  const host = await openPage(browser, options);
-  await host.pushState(state);
-  await host.clearMessages();
-  try {
-    await run(host, host.page);
-  } finally {
-    await host.close();
-  }
-}
+const withPage = (state, run, options) => withMainPage(browser, state, run, options);
 
 const firstRun = overrides => ({ ...officeState(), demoDone: false, ...overrides });
 

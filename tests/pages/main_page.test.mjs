@@ -1,23 +1,14 @@
 // The main page against a scripted host: what it draws from state documents and what it sends.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { launchBrowser, openPage } from './support/page_harness.mjs';
+import { launchBrowser, openPage, withPage as withMainPage } from './support/page_harness.mjs';
 import { officeState, freshState } from './support/states.mjs';
 
 let browser;
 before(async () => { browser = await launchBrowser(); });
 after(() => browser?.close());
 
-async function withPage(state, run, options) {
-  const host = await openPage(browser, options);
-  if (state) await host.pushState(state);
-  await host.clearMessages();
-  try {
-    await run(host, host.page);
-  } finally {
-    await host.close();
-  }
-}
+const withPage = (state, run, options) => withMainPage(browser, state, run, options);
 
 const selectedName = page => page.locator('.layout-row.selected .row-name').textContent();
 const title = page => page.locator('#head .title').textContent();

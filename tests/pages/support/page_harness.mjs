@@ -130,3 +130,16 @@ export async function openPage(browser, {
   await page.goto(origin + path);
   return new PageHandle(context, page, errors);
 }
+
+// Opens the main page, pushes `state` (when given), forgets the "ready" and runs the test body;
+// the page is closed (and checked for script errors) whatever happens.
+export async function withPage(browser, state, run, options) {
+  const host = await openPage(browser, options);
+  if (state) await host.pushState(state);
+  await host.clearMessages();
+  try {
+    await run(host, host.page);
+  } finally {
+    await host.close();
+  }
+}
