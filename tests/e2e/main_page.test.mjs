@@ -38,6 +38,8 @@ test('an outside link reaches open_url and the page stays', async () => {
     link.id = 'e2e-outside';
     link.href = 'https://example.com/brimlet-e2e?from=page';
     link.textContent = 'outside';
+    // Above the page's own overlays (a fresh profile shows the first-run card).
+    link.style.cssText = 'position: fixed; left: 8px; top: 8px; z-index: 10000';
     document.body.append(link);
   });
   await session.page.click('#e2e-outside');
