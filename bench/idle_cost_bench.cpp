@@ -15,6 +15,9 @@
 #include <string>
 #include <thread>
 
+#include "system/install_paths.h"
+#include "win/utf16.h"
+
 #ifndef BRIMLET_EXE
 #error "BRIMLET_EXE must name the Brimlet.exe of this build"
 #endif
@@ -26,10 +29,12 @@ namespace {
 
 constexpr int kSeconds = 60;
 
-std::wstring wide(const std::string& s) { return std::wstring(s.begin(), s.end()); }  // ASCII paths
+std::wstring wide(const std::string& s) { return brimlet::to_wide(s); }
 
-std::wstring windows_path(const std::string& unix_path) {
-    std::wstring out = L"Z:" + wide(unix_path);
+// The build knows programs by their Unix paths; Wine maps / to drive Z:.
+std::wstring windows_path(const std::string& path) {
+    if (path.empty() || path[0] != '/') return wide(path);
+    std::wstring out = L"Z:" + wide(path);
     for (wchar_t& c : out)
         if (c == L'/') c = L'\\';
     return out;
@@ -111,15 +116,29 @@ double private_mb(const Process& p) {
 
 }  // namespace
 
+// Brimlet.exe as the installed copy of a profile of the benchmark's own: a copy started from
+// anywhere else would install itself and hand over.
+std::optional<std::string> install_in(const std::string& profile) {
+    std::string roaming = profile + "\\Roaming", local = profile + "\\Local";
+    SetEnvironmentVariableW(L"APPDATA", wide(roaming).c_str());
+    SetEnvironmentVariableW(L"LOCALAPPDATA", wide(local).c_str());
+    std::filesystem::path exe(wide(brimlet::install_paths(local, roaming).installed_exe));
+    std::error_code ec;
+    std::filesystem::create_directories(exe.parent_path(), ec);
+    if (!CopyFileW(windows_path(BRIMLET_EXE).c_str(), exe.wstring().c_str(), FALSE)) return std::nullopt;
+    return brimlet::from_wide(exe.wstring());
+}
+
 int main() {
     std::string tag = std::to_string(GetCurrentProcessId());
-    wchar_t temp[MAX_PATH];
-    GetTempPathW(MAX_PATH, temp);
-    std::wstring app_data = std::wstring(temp) + L"brimlet-idle-bench-" + wide(tag);
-    CreateDirectoryW(app_data.c_str(), nullptr);
-    SetEnvironmentVariableW(L"APPDATA", app_data.c_str());  // a layouts file of its own
+    std::filesystem::path profile = std::filesystem::temp_directory_path() / wide("brimlet-idle-bench-" + tag);
+    std::optional<std::string> installed = install_in(brimlet::from_wide(profile.wstring()));
+    if (!installed) {
+        std::fprintf(stderr, "idle: could not install Brimlet.exe into the temporary folder\n");
+        return 1;
+    }
 
-    auto brimlet = start(BRIMLET_EXE, "--login", "--idle-bench-" + tag);
+    auto brimlet = start(*installed, "--login", "--idle-bench-" + tag);
     auto baseline = start(IDLE_BASELINE_EXE, "", "--idle-bench-baseline-" + tag);
     if (!brimlet || !baseline) {
         std::fprintf(stderr, "idle: could not start both programs\n");
@@ -149,6 +168,6 @@ int main() {
         CloseHandle(p->info.hProcess);
     }
     std::error_code ec;
-    std::filesystem::remove_all(app_data, ec);
+    std::filesystem::remove_all(profile, ec);
     return 0;
 }

@@ -61,21 +61,14 @@ TrayIcon::~TrayIcon() {
     set_window_owner(window_, nullptr);
     DestroyWindow(window_);
     if (popup_) DestroyMenu(popup_);
-    if (retired_) DestroyMenu(retired_);
     if (picture_) DestroyIcon(picture_);
 }
 
 void TrayIcon::set_menu(const TrayMenu& menu) {
     menu_ = menu;
-    HMENU fresh = make_popup(menu_);
-    if (tracking_) {
-        // The open menu stays as it was until it closes; the next one is the fresh one.
-        if (retired_) DestroyMenu(retired_);
-        retired_ = popup_;
-    } else if (popup_) {
-        DestroyMenu(popup_);
-    }
-    popup_ = fresh;
+    // A menu that is open stays as it was until it closes; the next one opened is the fresh one.
+    if (popup_ && popup_ != open_) DestroyMenu(popup_);
+    popup_ = make_popup(menu_);
     if (!added_ && !removed_) added_ = add();
 }
 
@@ -101,19 +94,16 @@ void TrayIcon::remove() {
 }
 
 void TrayIcon::open_menu(POINT at) {
-    if (!popup_ || tracking_) return;
+    if (!popup_ || open_) return;
     const TrayMenu shown = menu_;
-    HMENU popup = popup_;
+    open_ = popup_;
     // Without being in front, the menu would stay open after a click elsewhere.
     SetForegroundWindow(window_);
-    tracking_ = true;
-    UINT chosen = TrackPopupMenuEx(popup, TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, at.x, at.y, window_, nullptr);
-    tracking_ = false;
+    UINT chosen = TrackPopupMenuEx(open_, TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, at.x, at.y, window_, nullptr);
     PostMessageW(window_, WM_NULL, 0, 0);
-    if (retired_) {
-        DestroyMenu(retired_);
-        retired_ = nullptr;
-    }
+    // Replaced while it was open: nothing refers to it any more.
+    if (open_ != popup_) DestroyMenu(open_);
+    open_ = nullptr;
     if (chosen >= 1 && chosen <= shown.size()) proxy_->post(MenuChoice{shown[chosen - 1].id});
 }
 

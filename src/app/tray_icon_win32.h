@@ -40,11 +40,10 @@ private:
     HICON picture_ = nullptr;
     std::shared_ptr<EventProxy> proxy_;
     TrayMenu menu_;
-    HMENU popup_ = nullptr;
+    HMENU popup_ = nullptr;  // the menu the next right click opens
+    HMENU open_ = nullptr;   // the menu on the screen now, while it is open
     bool added_ = false;
     bool removed_ = false;
-    bool tracking_ = false;
-    HMENU retired_ = nullptr;  // replaced while it was open; released once it closes
     // Sent to every top-level window when the notification area starts again (Explorer
     // restarted): the icon must then be added anew.
     UINT taskbar_created_ = 0;

@@ -2,18 +2,18 @@
 
 namespace brimlet {
 
-HWND create_window(HINSTANCE instance, const WindowSpec& spec) {
+HWND create_window(HINSTANCE instance, const WindowParams& params) {
     WNDCLASSEXW window_class{};
     window_class.cbSize = sizeof window_class;
-    window_class.lpfnWndProc = spec.procedure;
+    window_class.lpfnWndProc = params.procedure;
     window_class.hInstance = instance;
-    window_class.hIcon = spec.icon;
-    window_class.hIconSm = spec.icon;
-    window_class.hCursor = spec.cursor;
-    window_class.hbrBackground = spec.background;
-    window_class.lpszClassName = spec.class_name;
+    window_class.hIcon = params.icon;
+    window_class.hIconSm = params.icon;
+    window_class.hCursor = params.cursor;
+    window_class.hbrBackground = params.background;
+    window_class.lpszClassName = params.class_name;
     if (!RegisterClassExW(&window_class) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return nullptr;
-    return CreateWindowExW(spec.ex_style, spec.class_name, spec.title, spec.style, 0, 0, 0, 0, spec.parent, nullptr,
+    return CreateWindowExW(params.ex_style, params.class_name, params.title, params.style, 0, 0, 0, 0, params.parent, nullptr,
                            instance, nullptr);
 }
 

@@ -5,7 +5,7 @@
 
 namespace brimlet {
 
-struct WindowSpec {
+struct WindowParams {
     const wchar_t* class_name = nullptr;
     WNDPROC procedure = nullptr;
     const wchar_t* title = L"";
@@ -18,7 +18,7 @@ struct WindowSpec {
 };
 
 // At 0,0 with no size; null when the class cannot be registered or the window not created.
-HWND create_window(HINSTANCE instance, const WindowSpec& spec);
+HWND create_window(HINSTANCE instance, const WindowParams& params);
 
 // The object a window's procedure hands its messages to; null until it is set (messages sent
 // while the window is being created) and after it is cleared.

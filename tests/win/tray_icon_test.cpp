@@ -29,6 +29,7 @@ struct MenuEntry {
 // thread that tracks the menu.
 struct MenuDriver {
     std::vector<WPARAM> keys;
+    std::chrono::milliseconds wait_before_keys{0};
     std::vector<MenuEntry> seen;
     std::atomic<bool> done = false;
 
@@ -45,6 +46,7 @@ struct MenuDriver {
                 GetMenuStringW(menu, i, text, 256, MF_BYPOSITION);
                 seen.push_back({from_wide(text), GetMenuState(menu, i, MF_BYPOSITION)});
             }
+            std::this_thread::sleep_for(wait_before_keys);
             for (WPARAM key : keys) {
                 PostMessageW(popup, WM_KEYDOWN, key, 0);
                 PostMessageW(popup, WM_KEYUP, key, 0);
@@ -143,6 +145,35 @@ TEST_F(TrayIconTest, AMenuClosedWithoutAChoiceSendsNothingAndALeftClickIsForward
     ASSERT_TRUE(event);
     EXPECT_TRUE(std::holds_alternative<TrayClick>(*event));
     EXPECT_FALSE(proxy->take());  // the press itself is not forwarded
+}
+
+// Rebuilt twice while its menu is open (the loop handles events meanwhile): the open menu stays as
+// it was shown and the choice is the shown item's.
+TEST_F(TrayIconTest, AMenuReplacedWhileOpenKeepsTheShownItems) {
+    tray->set_menu(kMenu);
+    static TrayIcon* rebuilt;
+    rebuilt = tray.get();
+    UINT_PTR timer = SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR id, DWORD) {
+        KillTimer(nullptr, id);
+        TrayMenu other = {{TrayMenuItem::Kind::Item, "quit", "Quit Brimlet"}};
+        rebuilt->set_menu(other);
+        rebuilt->set_menu(other);
+    });
+    ASSERT_TRUE(timer);
+    MenuDriver driver;
+    driver.wait_before_keys = 400ms;
+    driver.keys = {VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN};
+    std::optional<AppEvent> event = choose(driver);
+    ASSERT_TRUE(event);
+    EXPECT_EQ(std::get<MenuChoice>(*event).id, "apply:Work: A&B");
+
+    // The next menu is the new one.
+    MenuDriver next;
+    next.keys = {VK_DOWN, VK_RETURN};
+    event = choose(next);
+    ASSERT_EQ(next.seen.size(), 1u);
+    ASSERT_TRUE(event);
+    EXPECT_EQ(std::get<MenuChoice>(*event).id, "quit");
 }
 
 }  // namespace
