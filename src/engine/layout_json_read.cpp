@@ -73,6 +73,7 @@ struct Level {
     std::uint32_t seen = 0;        // one bit per field of the record
     std::size_t next_field = 0;    // where the key after the last one is looked for first
     Field pending = Field::None;
+    bool pending_is_optional = false;
     std::vector<std::string> other_keys;  // keys that are not ours, to catch repeats of them too
 };
 
@@ -87,13 +88,11 @@ public:
     bool done() const { return done_; }
     Store take_store() { return std::move(store_); }
 
+    // An optional field's null reads as absent; a required one's makes the file invalid.
     bool Null() {
         if (skipped_scalar()) return true;
-        switch (take_pending()) {
-            case Field::AutoApply: case Field::SavedAt: case Field::Frame: case Field::Launch:
-            case Field::Maximized: return true;  // optional: null reads as absent
-            default: return false;
-        }
+        bool optional = !levels_.empty() && levels_.back().pending_is_optional;
+        return take_pending() != Field::None && optional;
     }
     bool Bool(bool b) {
         if (skipped_scalar()) return true;
@@ -172,6 +171,7 @@ public:
             level.seen |= 1u << i;
             level.next_field = i + 1;
             level.pending = level.fields[i].field;
+            level.pending_is_optional = !level.fields[i].required;
             return true;
         }
         for (const std::string& other : level.other_keys) {
