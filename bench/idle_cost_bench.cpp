@@ -16,7 +16,7 @@
 #include <thread>
 
 #include "system/install_paths.h"
-#include "win/utf16.h"
+#include "text/utf16.h"
 
 #ifndef BRIMLET_EXE
 #error "BRIMLET_EXE must name the Brimlet.exe of this build"

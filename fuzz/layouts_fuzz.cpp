@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "engine/layout_json.h"
-#include "engine/text_rules.h"
+#include "text/utf8.h"
 #include "property.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

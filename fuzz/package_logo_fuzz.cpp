@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "property.h"
+#include "text/unicode_case.h"
 #include "win/package_logo.h"
-#include "win/unicode_case.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace brimlet;

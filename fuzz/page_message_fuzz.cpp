@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "engine/text_rules.h"
+#include "text/utf8.h"
 #include "property.h"
 #include "web/page_message.h"
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "engine/text_rules.h"
+#include "text/utf8.h"
 #include "property.h"
-#include "win/utf16.h"
+#include "text/utf16.h"
 
 namespace {
 

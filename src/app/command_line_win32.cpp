@@ -3,7 +3,7 @@
 #include <windows.h>
 #include <shellapi.h>
 
-#include "win/utf16.h"
+#include "text/utf16.h"
 
 namespace brimlet {
 

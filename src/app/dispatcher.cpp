@@ -1,8 +1,5 @@
 #include "app/dispatcher.h"
 
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
-
 #include "app/login_toggle.h"
 #include "engine/apply_layout.h"
 #include "engine/apply_passes.h"
@@ -14,6 +11,7 @@
 #include "system/settings.h"
 #include "system/start_at_login.h"
 #include "system/update_state_json.h"
+#include "text/json_string.h"
 #include "web/page_message.h"
 #include "web/state_document.h"
 
@@ -22,13 +20,6 @@ namespace {
 
 template <class... Ts> struct Overloaded : Ts... { using Ts::operator()...; };
 template <class... Ts> Overloaded(Ts...) -> Overloaded<Ts...>;
-
-std::string json_string(const std::string& s) {
-    rapidjson::StringBuffer buffer;
-    rapidjson::Writer<rapidjson::StringBuffer> w(buffer);
-    w.String(s.data(), static_cast<rapidjson::SizeType>(s.size()));
-    return {buffer.GetString(), buffer.GetSize()};
-}
 
 }  // namespace
 

@@ -1,7 +1,7 @@
 #include "app/dispatcher.h"
 #include "engine/apply_layout.h"
 #include "engine/capture_layout.h"
-#include "engine/text_rules.h"
+#include "text/utf8.h"
 #include "system/settings.h"
 
 namespace brimlet {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "system/registry_values.h"
-#include "win/utf16.h"
+#include "text/utf16.h"
 
 namespace brimlet {
 

@@ -1,7 +1,7 @@
 #include <windows.h>
 
 #include "app/message_box.h"
-#include "win/utf16.h"
+#include "text/utf16.h"
 
 namespace brimlet {
 

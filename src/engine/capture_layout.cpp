@@ -6,8 +6,8 @@
 #include "engine/layout_edits.h"
 #include "engine/layout_store.h"
 #include "engine/screen_sets.h"
-#include "engine/text_rules.h"
 #include "engine/time_stamp.h"
+#include "text/utf8.h"
 
 namespace brimlet {
 namespace {

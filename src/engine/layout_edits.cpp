@@ -3,7 +3,8 @@
 #include <algorithm>
 
 #include "engine/layout_store.h"
-#include "engine/text_rules.h"
+#include "text/ascii_case.h"
+#include "text/utf8.h"
 
 namespace brimlet {
 namespace {

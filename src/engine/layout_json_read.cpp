@@ -10,9 +10,9 @@
 
 #include <rapidjson/reader.h>
 
-#include "engine/json_number.h"
 #include "engine/layout_json.h"
-#include "engine/text_rules.h"
+#include "text/json_number.h"
+#include "text/utf8.h"
 
 namespace brimlet {
 namespace {

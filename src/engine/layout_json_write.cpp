@@ -5,9 +5,9 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/json_number.h"
 #include "engine/layout_json.h"
-#include "engine/text_rules.h"
+#include "text/json_number.h"
+#include "text/utf8.h"
 
 namespace brimlet {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "win/utf16.h"
+#include "text/utf16.h"
 
 namespace brimlet {
 

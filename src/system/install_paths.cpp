@@ -1,7 +1,7 @@
 #include "system/install_paths.h"
 
 #include "system/environment.h"
-#include "win/unicode_case.h"
+#include "text/unicode_case.h"
 
 namespace brimlet {
 namespace {

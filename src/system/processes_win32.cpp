@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "win/unicode_case.h"
-#include "win/utf16.h"
+#include "text/unicode_case.h"
+#include "text/utf16.h"
 
 namespace brimlet {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "win/utf16.h"
+#include "text/utf16.h"
 
 namespace brimlet {
 namespace {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "win/utf16.h"
+#include "text/utf16.h"
 
 namespace brimlet {
 

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "engine/text_rules.h"
 #include "system/update_version.h"
+#include "text/ascii_case.h"
 
 namespace brimlet {
 namespace {

@@ -12,11 +12,12 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket.hpp>
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
 
-#include "engine/text_rules.h"
 #include "system/utf8_path.h"
+#include "text/ascii_case.h"
+#include "text/hex.h"
+#include "text/json_string.h"
+#include "text/utf8.h"
 #include "web/embedded_pages.h"
 #include "web/ipc_script.h"
 #include "web/navigation.h"
@@ -37,16 +38,6 @@ constexpr std::size_t kSecretBytes = 16;                   // 128 bits
 constexpr std::uint64_t kRequestBodyLimit = 16 * 1024;     // the pages only ever GET
 constexpr std::size_t kMessageLimit = 8 * 1024 * 1024;     // one page message
 constexpr auto kIdleTimeout = std::chrono::seconds(60);
-
-std::string hex(const std::array<std::uint8_t, kSecretBytes>& bytes) {
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string out;
-    for (std::uint8_t b : bytes) {
-        out.push_back(kDigits[b >> 4]);
-        out.push_back(kDigits[b & 15]);
-    }
-    return out;
-}
 
 // Takes as long whatever the position of the first difference.
 bool same_secret(std::string_view given, std::string_view secret) {
@@ -73,13 +64,6 @@ std::optional<std::string_view> pair_value(std::string_view text, char separator
         text.remove_prefix(end + 1);
     }
     return std::nullopt;
-}
-
-std::string json_string(std::string_view s) {
-    rapidjson::StringBuffer buffer;
-    rapidjson::Writer<rapidjson::StringBuffer> w(buffer);
-    w.String(s.data(), static_cast<rapidjson::SizeType>(s.size()));
-    return {buffer.GetString(), buffer.GetSize()};
 }
 
 Response text_response(const Request& request, http::status status, std::string body) {
@@ -393,7 +377,7 @@ std::unique_ptr<BridgeHost> BridgeHost::start(BridgeCallbacks callbacks, std::st
         return nullptr;
     }
     try {
-        auto bridge = std::make_unique<Bridge>(std::move(callbacks), hex(bytes));
+        auto bridge = std::make_unique<Bridge>(std::move(callbacks), to_hex(bytes));
         if (!bridge->listen(error)) return nullptr;
         return bridge;
     } catch (const std::exception& e) {

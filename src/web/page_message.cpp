@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 #include <map>
 #include <set>
@@ -10,7 +9,8 @@
 #include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
 
-#include "engine/text_rules.h"
+#include "text/json_number.h"
+#include "text/utf8.h"
 
 namespace brimlet {
 namespace {
@@ -91,18 +91,10 @@ std::optional<FlatMessage> read_flat_message(std::string_view json) {
     return message;
 }
 
-// The exact double of a JSON number; out of range gives the infinity or zero it tends to.
-double number_value(const std::string& text) {
-    double value = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec == std::errc::result_out_of_range) return std::strtod(text.c_str(), nullptr);
-    return ec == std::errc() ? value : 0.0;
-}
-
 std::optional<double> number_of(const std::map<std::string, std::string>& numbers, const char* key) {
     auto it = numbers.find(key);
     if (it == numbers.end()) return std::nullopt;
-    return number_value(it->second);
+    return read_json_number(it->second);
 }
 
 // A coordinate the layout can keep: a value beyond a double's range reads as 0, as a missing one does.

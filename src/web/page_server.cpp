@@ -1,6 +1,6 @@
 #include "web/page_server.h"
 
-#include "engine/text_rules.h"
+#include "text/utf8.h"
 #include "web/embedded_pages.h"
 #include "web/page_address.h"
 

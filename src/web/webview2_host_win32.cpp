@@ -19,10 +19,10 @@ std::unique_ptr<PageView> create_webview2_view(WebViewSetup, std::string& error)
 
 #include <WebView2.h>
 
+#include "text/utf16.h"
 #include "web/ipc_script.h"
 #include "web/navigation.h"
 #include "web/page_address.h"
-#include "win/utf16.h"
 
 namespace brimlet {
 namespace {

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "engine/text_rules.h"
-#include "win/utf16.h"
+#include "text/utf16.h"
+#include "text/utf8.h"
 #include "win/window_list.h"
 
 namespace brimlet {

@@ -1,8 +1,8 @@
 #include "win/app_icons.h"
 
+#include "text/unicode_case.h"
 #include "win/icon_pixels.h"
 #include "win/package_logo.h"
-#include "win/unicode_case.h"
 #include "win/window_list.h"
 
 namespace brimlet {

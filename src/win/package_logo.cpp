@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
-#include "engine/text_rules.h"
-#include "win/unicode_case.h"
+#include "text/ascii_case.h"
+#include "text/unicode_case.h"
 
 namespace brimlet {
 namespace {

@@ -4,9 +4,10 @@
 #include <optional>
 #include <string>
 
-#include "engine/text_rules.h"
-#include "win/sha256.h"
-#include "win/unicode_case.h"
+#include "system/sha256.h"
+#include "text/ascii_case.h"
+#include "text/unicode_case.h"
+#include "text/utf8.h"
 
 namespace brimlet {
 namespace {

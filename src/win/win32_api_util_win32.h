@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "engine/desktop_types.h"
-#include "win/utf16.h"
+#include "text/utf16.h"
 
 namespace brimlet::win32 {
 

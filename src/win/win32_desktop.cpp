@@ -1,8 +1,8 @@
 #include "win/win32_desktop.h"
 
+#include "text/unicode_case.h"
 #include "win/app_icons.h"
 #include "win/screens.h"
-#include "win/unicode_case.h"
 #include "win/win32_constants.h"
 #include "win/window_geometry.h"
 #include "win/window_list.h"

@@ -1,6 +1,6 @@
 #include "win/window_list.h"
 
-#include "engine/text_rules.h"
+#include "text/ascii_case.h"
 #include "win/window_filter.h"
 
 namespace brimlet {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/desktop.h"
-#include "win/unicode_case.h"
+#include "text/unicode_case.h"
 
 namespace brimlet::testing {
 

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/text_rules.h"
 #include "system/files.h"
+#include "text/ascii_case.h"
 
 namespace brimlet::testing {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/text_rules.h"
 #include "system/processes.h"
+#include "text/ascii_case.h"
 
 namespace brimlet::testing {
 

@@ -1,8 +1,8 @@
 #include "support/memory_registry.h"
 
-#include "engine/text_rules.h"
 #include "system/registry_values.h"
-#include "win/utf16.h"
+#include "text/ascii_case.h"
+#include "text/utf16.h"
 
 namespace brimlet::testing {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/text_rules.h"
 #include "support/decoded_png.h"
 #include "support/fake_win32.h"
+#include "text/ascii_case.h"
 
 namespace brimlet {
 namespace {

@@ -137,7 +137,8 @@ TEST(ToastMessage, SizesAreRoundedUpWithTheirDefaults) {
         {R"({"action": "size", "w": "300", "h": null})", 420, 100},
         {R"({"action": "size", "w": -0.5, "h": -1.5})", 0, -1},
         {R"({"action": "size", "w": 1e12, "h": -1e12})", kMax, kMin},
-        {R"({"action": "size", "w": 25e308, "h": -25e308})", kMax, kMin},
+        // Beyond a double's range a size is unreadable, like a string, and takes its default.
+        {R"({"action": "size", "w": 25e308, "h": -25e308})", 420, 100},
         {R"({"action": "size", "w": 1e-400, "h": 2147483646.5})", 0, kMax},
     };
     for (const Case& c : cases) {

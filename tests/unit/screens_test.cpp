@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "support/fake_win32.h"
+#include "system/sha256.h"
+#include "text/unicode_case.h"
 #include "win/screens.h"
-#include "win/sha256.h"
-#include "win/unicode_case.h"
 
 namespace brimlet {
 namespace {
@@ -28,23 +28,6 @@ const std::string kDellPath = "\\\\?\\DISPLAY#DELA0B1#5&2a4b1c0&0&UID4353#{E6F07
 TEST(Sha256, MatchesTheKnownDigest) {
     EXPECT_EQ(sha256_hex(""), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
     EXPECT_EQ(sha256_hex("\\\\.\\display1"), "f7278a646604e2014a0cef331e681b09133ba805bde06c810467dce077c4c286");
-}
-
-TEST(UnicodeLower, LowersEveryScriptNotJustAscii) {
-    struct Case { const char* text; const char* lower; };
-    const Case cases[] = {
-        {"\\\\?\\DISPLAY#ABC#{E6F0}", "\\\\?\\display#abc#{e6f0}"},
-        {"ÄÖÜ ÀÉÎ Ñ", "äöü àéî ñ"},
-        {"ДИСПЛЕЙ", "дисплей"},
-        {"ΑΒΓ", "αβγ"},
-        {"Ａ", "ａ"},  // fullwidth
-        {"already lower 123", "already lower 123"},
-        {"", ""},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        EXPECT_EQ(unicode_lower(c.text), c.lower);
-    }
 }
 
 TEST(ListScreens, IdentifiesAScreenByItsLowerCasedDevicePath) {

@@ -3,8 +3,8 @@
 #include <rapidjson/document.h>
 
 #include "system/update_state_json.h"
+#include "text/unicode_case.h"
 #include "web/state_document.h"
-#include "win/unicode_case.h"
 
 namespace brimlet {
 namespace {

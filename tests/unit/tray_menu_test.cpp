@@ -2,12 +2,12 @@
 
 #include "app/dispatcher.h"
 #include "app/tray_menu.h"
-#include "system/start_at_login.h"
 #include "support/fake_desktop.h"
 #include "support/memory_registry.h"
 #include "support/recording_glides.h"
 #include "support/recording_shell.h"
-#include "win/unicode_case.h"
+#include "system/start_at_login.h"
+#include "text/unicode_case.h"
 
 namespace brimlet {
 namespace {

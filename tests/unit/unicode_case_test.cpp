@@ -1,4 +1,4 @@
-#include "win/unicode_case.h"
+#include "text/unicode_case.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +6,23 @@
 
 namespace brimlet {
 namespace {
+
+TEST(UnicodeLower, LowersEveryScriptNotJustAscii) {
+    struct Case { const char* text; const char* lower; };
+    const Case cases[] = {
+        {"\\\\?\\DISPLAY#ABC#{E6F0}", "\\\\?\\display#abc#{e6f0}"},
+        {"ÄÖÜ ÀÉÎ Ñ", "äöü àéî ñ"},
+        {"ДИСПЛЕЙ", "дисплей"},
+        {"ΑΒΓ", "αβγ"},
+        {"Ａ", "ａ"},  // fullwidth
+        {"already lower 123", "already lower 123"},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(unicode_lower(c.text), c.lower);
+    }
+}
 
 #ifndef _WIN32
 // ICU applies the full and context-sensitive mappings in its root locale.

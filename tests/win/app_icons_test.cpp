@@ -11,8 +11,8 @@
 #include <thread>
 
 #include "support/temp_dir.h"
+#include "text/utf16.h"
 #include "win/app_icons.h"
-#include "win/utf16.h"
 #include "win/win32_api_impl.h"
 
 #include "support/decoded_png.h"

@@ -9,7 +9,7 @@
 
 #include "fixture_process.h"
 #include "rig_apply.h"
-#include "win/utf16.h"
+#include "text/utf16.h"
 
 namespace brimlet::testing {
 namespace {

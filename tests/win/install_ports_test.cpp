@@ -20,7 +20,7 @@
 #include "system/uninstall.h"
 #include "shortcut_reader.h"
 #include "system_programs.h"
-#include "win/utf16.h"
+#include "text/utf16.h"
 
 namespace brimlet {
 namespace {

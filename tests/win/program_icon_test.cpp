@@ -12,7 +12,7 @@
 #include "app/resources/resource_ids.h"
 #include "fixture_process_win32.h"
 #include "system/build_version.h"
-#include "win/utf16.h"
+#include "text/utf16.h"
 
 namespace brimlet {
 namespace {

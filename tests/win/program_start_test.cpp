@@ -10,7 +10,7 @@
 
 #include "running_brimlet.h"
 #include "support/temp_dir.h"
-#include "win/utf16.h"
+#include "text/utf16.h"
 
 namespace brimlet::testing {
 namespace {

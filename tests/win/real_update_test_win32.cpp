@@ -11,7 +11,7 @@
 #include "app/background_posts.h"
 #include "app/dispatcher.h"
 #include "app/update_workers.h"
-#include "engine/text_rules.h"
+#include "text/ascii_case.h"
 #include "loopback_http_server.h"
 #include "posted_events.h"
 #include "running_brimlet.h"
@@ -22,7 +22,7 @@
 #include "system/http_client_win32.h"
 #include "system/processes_win32.h"
 #include "user_process.h"
-#include "win/utf16.h"
+#include "text/utf16.h"
 #include "win/win32_api_impl.h"
 
 namespace brimlet {

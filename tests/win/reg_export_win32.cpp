@@ -4,7 +4,7 @@
 
 #include "support/temp_dir.h"
 #include "system/registry_values.h"
-#include "win/utf16.h"
+#include "text/utf16.h"
 
 namespace brimlet::testing {
 

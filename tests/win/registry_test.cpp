@@ -8,7 +8,7 @@
 #include "system/registry_values.h"
 #include "system/registry_win32.h"
 #include "system/settings.h"
-#include "win/utf16.h"
+#include "text/utf16.h"
 
 namespace brimlet {
 namespace {

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <thread>
 
-#include "win/utf16.h"
+#include "text/utf16.h"
 
 #ifndef BRIMLET_SOURCE_DIR
 #error "BRIMLET_SOURCE_DIR must name the source tree (tests/win/CMakeLists.txt sets it)"

@@ -5,7 +5,7 @@
 
 #include "fixture_process_win32.h"
 #include "system/install_paths.h"
-#include "win/utf16.h"
+#include "text/utf16.h"
 
 #ifndef BRIMLET_EXE
 #error "BRIMLET_EXE must name the Brimlet.exe of this build (tests/win/CMakeLists.txt sets it)"

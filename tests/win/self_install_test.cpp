@@ -23,7 +23,7 @@
 #include "system/settings.h"
 #include "system/start_at_login.h"
 #include "system_programs.h"
-#include "win/utf16.h"
+#include "text/utf16.h"
 
 #ifndef BRIMLET_EXE
 #error "BRIMLET_EXE must name the built Brimlet.exe (tests/win/CMakeLists.txt sets it)"

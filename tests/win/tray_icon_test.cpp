@@ -10,7 +10,7 @@
 #include "app/tray_icon_win32.h"
 #include "running_brimlet.h"
 #include "tray_probe.h"
-#include "win/utf16.h"
+#include "text/utf16.h"
 
 namespace brimlet {
 namespace {

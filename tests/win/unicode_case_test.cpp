@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "win/unicode_case.h"
+#include "text/unicode_case.h"
 
 namespace brimlet {
 namespace {

@@ -22,7 +22,7 @@
 #include "system/files_win32.h"
 #include "system/http_client_win32.h"
 #include "system/settings.h"
-#include "win/utf16.h"
+#include "text/utf16.h"
 
 namespace brimlet {
 namespace {

@@ -6,7 +6,7 @@
 #include <chrono>
 #include <thread>
 
-#include "win/utf16.h"
+#include "text/utf16.h"
 
 namespace brimlet::testing {
 namespace {

@@ -12,7 +12,7 @@
 
 #include "engine/capture_layout.h"
 #include "engine/layout_json.h"
-#include "engine/text_rules.h"
+#include "text/ascii_case.h"
 #include "fixture_process.h"
 #include "support/temp_dir.h"
 #include "win/screens.h"

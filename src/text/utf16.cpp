@@ -1,8 +1,8 @@
-#include "win/utf16.h"
+#include "text/utf16.h"
 
 #include <cstdint>
 
-#include "engine/text_rules.h"
+#include "text/utf8.h"
 
 namespace brimlet {
 namespace {

@@ -1,4 +1,4 @@
-#include "win/unicode_case.h"
+#include "text/unicode_case.h"
 
 #include <windows.h>
 

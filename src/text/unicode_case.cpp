@@ -1,8 +1,8 @@
-#include "win/unicode_case.h"
+#include "text/unicode_case.h"
 
 #include <limits>
 
-#include "win/utf16.h"
+#include "text/utf16.h"
 
 namespace brimlet {
 namespace {

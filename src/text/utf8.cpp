@@ -1,13 +1,10 @@
-#include "engine/text_rules.h"
+#include "text/utf8.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
 namespace brimlet {
 namespace {
-
-char lower_ascii(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
 
 // The Unicode White_Space property: a short, closed list.
 bool is_white_space(char32_t c) {
@@ -95,18 +92,6 @@ std::string to_valid_utf8(std::string_view s) {
         else out.append(s.substr(i, len));
         i += len;
     }
-    return out;
-}
-
-bool ascii_iequals(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(),
-                      [](char x, char y) { return lower_ascii(x) == lower_ascii(y); });
-}
-
-std::string ascii_lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = lower_ascii(c);
     return out;
 }
 

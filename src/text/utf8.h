@@ -1,14 +1,9 @@
 #pragma once
-// Text comparisons and trimming shared by the engine and the desktop code.
+// UTF-8: the one decoder, validation, repair and trimming.
 #include <string>
 #include <string_view>
 
 namespace brimlet {
-
-// Equal ignoring case in A-Z/a-z only; every other byte compares exactly.
-bool ascii_iequals(std::string_view a, std::string_view b);
-
-std::string ascii_lower(std::string_view s);
 
 // The one UTF-8 decoder. Decodes the code point at byte `i` into `out` and returns its length,
 // never 0. Anything but a well-formed sequence (a stray continuation byte, a truncated sequence,

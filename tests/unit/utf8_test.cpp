@@ -1,4 +1,5 @@
-#include "engine/text_rules.h"
+#include "text/utf8.h"
+#include "text/ascii_case.h"
 
 #include <gtest/gtest.h>
 
