@@ -18,6 +18,7 @@
 #include "app/single_instance_win32.h"
 #include "app/startup.h"
 #include "app/update_workers.h"
+#include "app/webview_loader_start_win32.h"
 #include "app/win32_shell_win32.h"
 #include "engine/layout_store.h"
 #include "system/config.h"
@@ -32,6 +33,7 @@
 #include "web/page_hosts.h"
 #include "web/toast_window_win32.h"
 #include "win/app_icons.h"
+#include "text/utf16.h"
 #include "win/win32_api_impl.h"
 #include "win/win32_desktop.h"
 
@@ -64,7 +66,11 @@ void offer_webview_download(Win32Api& win32) {
 
 }  // namespace
 
-int run_program() {
+int run_program(const ProgramOptions& options) {
+    // Before any library is loaded: the search restricted to System32, and the WebView2 loader
+    // this executable carries written out and loaded by its full path.
+    const WebViewLoader webview_loader = prepare_webview_loader();
+    if (!webview_loader.module) OutputDebugStringW(to_wide("Brimlet: " + webview_loader.error + "\n").c_str());
     const HINSTANCE instance = GetModuleHandleW(nullptr);
 
     // 1. The arguments, the program path included.
@@ -74,7 +80,8 @@ int run_program() {
     Win32Registry registry;
     Win32Files files;
     Win32Processes processes;
-    const Installation installation{registry, files, processes, install_paths_from_environment()};
+    const Installation installation{registry, files, processes, install_paths_from_environment(),
+                                    webview_loader.embedded};
 
     // 2. Removal is looked for before anything else, wherever the executable lives.
     if (arguments.uninstall) {
@@ -106,6 +113,9 @@ int run_program() {
     // 11. The main window's page: a WebView2 view, else the page bridge when it was asked for.
     Win32ApiImpl win32;
     PageHostSetup page_setup = page_host_setup(main_window->handle(), win32, loop->proxy());
+    page_setup.webview_loader = webview_loader.module;
+    page_setup.webview_loader_error = webview_loader.error;
+    page_setup.dev_tools = options.webview_dev_tools;
     // The view is made on the message loop; a failure there ends the program as one here does,
     // through the quit that the tray's item would ask for.
     page_setup.failed = [&win32, proxy = loop->proxy()](const std::string&) {

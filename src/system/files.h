@@ -35,6 +35,10 @@ public:
     virtual std::uint32_t move_file(const std::string& from, const std::string& to) = 0;
     // The whole file, replacing one that exists; a failed write leaves no file behind.
     virtual std::uint32_t write_file(const std::string& path, std::string_view bytes) = 0;
+    // The whole file; nothing when it is missing, unreadable or longer than `max_bytes`.
+    virtual std::optional<std::string> read_file(const std::string& path, std::uint64_t max_bytes) = 0;
+    // Renames `from` over `to` in one step (on one volume), flushed to the disk.
+    virtual std::uint32_t replace_file(const std::string& from, const std::string& to) = 0;
     // The user's temporary folder, without a trailing separator; empty when unknown.
     virtual std::string temp_folder() = 0;
 };

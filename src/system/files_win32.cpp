@@ -87,6 +87,35 @@ std::uint32_t Win32Files::write_file(const std::string& path, std::string_view b
     return error;
 }
 
+std::optional<std::string> Win32Files::read_file(const std::string& path, std::uint64_t max_bytes) {
+    // Readable while another process has it loaded as a library.
+    HANDLE file = CreateFileW(to_wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+    std::optional<std::string> bytes;
+    LARGE_INTEGER size{};
+    if (GetFileSizeEx(file, &size) && static_cast<std::uint64_t>(size.QuadPart) <= max_bytes) {
+        std::string read(static_cast<std::size_t>(size.QuadPart), '\0');
+        DWORD got = 0;
+        std::size_t done = 0;
+        while (done < read.size() &&
+               ReadFile(file, read.data() + done, static_cast<DWORD>(std::min<std::size_t>(read.size() - done, 1u << 24)),
+                        &got, nullptr) &&
+               got > 0) {
+            done += got;
+        }
+        if (done == read.size()) bytes = std::move(read);
+    }
+    CloseHandle(file);
+    return bytes;
+}
+
+std::uint32_t Win32Files::replace_file(const std::string& from, const std::string& to) {
+    return MoveFileExW(to_wide(from).c_str(), to_wide(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
+               ? 0
+               : GetLastError();
+}
+
 std::string Win32Files::temp_folder() {
     WCHAR buffer[MAX_PATH + 2];
     DWORD length = GetTempPathW(MAX_PATH + 2, buffer);

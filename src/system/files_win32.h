@@ -14,6 +14,8 @@ public:
     std::uint32_t write_shortcut(const ShellShortcut& shortcut) override;
     std::uint32_t move_file(const std::string& from, const std::string& to) override;
     std::uint32_t write_file(const std::string& path, std::string_view bytes) override;
+    std::optional<std::string> read_file(const std::string& path, std::uint64_t max_bytes) override;
+    std::uint32_t replace_file(const std::string& from, const std::string& to) override;
     std::string temp_folder() override;
 };
 

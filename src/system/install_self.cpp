@@ -1,13 +1,9 @@
 #include "system/install_self.h"
 
 #include "system/command_line_text.h"
+#include "system/webview_loader_file.h"
 
 namespace brimlet {
-namespace {
-
-constexpr char kWebViewLoader[] = "WebView2Loader.dll";
-
-}  // namespace
 
 bool running_installed_copy(const Installation& installation) {
     auto running = installation.processes.own_executable_path();
@@ -33,10 +29,11 @@ std::optional<std::string> install_self(const Installation& installation,
     if (std::uint32_t error = installation.files.copy_file(running.value, paths.installed_exe)) {
         return system_error_text(error);
     }
-    // The web view's loader ships beside the executable, which cannot show its pages without it.
-    const std::string loader = running.value.substr(0, running.value.find_last_of("\\/") + 1) + kWebViewLoader;
-    if (installation.files.exists(loader)) {
-        if (std::uint32_t error = installation.files.copy_file(loader, paths.install_folder + "\\" + kWebViewLoader)) {
+    // The installed copy cannot show its pages without the loader it carries; whatever lies
+    // beside this copy is not looked at.
+    if (!installation.webview_loader.empty()) {
+        const std::string where = *webview_loader_path(paths, true);  // the folder is absolute (above)
+        if (std::uint32_t error = place_webview_loader(installation.files, where, installation.webview_loader)) {
             return system_error_text(error);
         }
     }

@@ -3,6 +3,7 @@
 // scheme, the entry in the list of installed apps and the Start-menu shortcut.
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "system/files.h"
 #include "system/install_paths.h"
@@ -21,6 +22,8 @@ struct Installation {
     Files& files;
     Processes& processes;
     InstallPaths paths;
+    // The WebView2 loader carried inside this executable; empty in a build without one.
+    std::string_view webview_loader = {};
 };
 
 // Shows a message box: asks OK/Cancel when `ask`, else informs. True when the user chose OK.

@@ -21,6 +21,10 @@ struct PageHostSetup {
     std::function<void(const std::string&)> open_url;
     // The main view could not be made after all (it is made asynchronously).
     std::function<void(const std::string&)> failed;
+    // The WebView2 loader loaded at start, or why there is none.
+    void* webview_loader = nullptr;
+    std::string webview_loader_error;
+    bool dev_tools = false;  // the web views' developer tools
     // Where the bridge writes its address, when the bridge was asked for.
     std::optional<std::string> bridge_file;
 };

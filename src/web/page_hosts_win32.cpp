@@ -14,7 +14,9 @@ public:
     PageView* add_toast_view(void* toast_window) override {
         std::string error;
         // The toast's outside links are blocked and its failures are silent: it is optional.
-        toast_ = create_webview2_view({toast_window, PageKind::Toast, setup_.icons, setup_.deliver, {}, {}}, error);
+        toast_ = create_webview2_view({toast_window, PageKind::Toast, setup_.icons, setup_.deliver, {}, {},
+                                       setup_.webview_loader, setup_.webview_loader_error, setup_.dev_tools},
+                                      error);
         return toast_.get();
     }
 
@@ -39,7 +41,9 @@ private:
 }  // namespace
 
 std::unique_ptr<PageHosts> PageHosts::create(PageHostSetup setup, std::string& error) {
-    WebViewSetup main{setup.main_window, PageKind::Main, setup.icons, setup.deliver, setup.open_url, setup.failed};
+    WebViewSetup main{setup.main_window, PageKind::Main, setup.icons,        setup.deliver,
+                      setup.open_url,    setup.failed,   setup.webview_loader, setup.webview_loader_error,
+                      setup.dev_tools};
     if (auto view = create_webview2_view(std::move(main), error)) {
         return std::make_unique<WebViewHosts>(std::move(setup), std::move(view));
     }

@@ -18,6 +18,9 @@ struct WebViewSetup {
     std::function<void(PageKind, std::string)> deliver;  // a page message, unchanged
     std::function<void(const std::string&)> open_url;    // an outside link of the main view
     std::function<void(const std::string&)> failed;      // the view could not be made after all
+    void* loader = nullptr;          // the loaded WebView2Loader.dll
+    std::string loader_error;        // why there is none
+    bool dev_tools = false;
 };
 
 // Nothing, with the reason in `error`, when there is no WebView2 runtime (or this build has no

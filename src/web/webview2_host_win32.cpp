@@ -135,13 +135,11 @@ private:
 using CreateEnvironment = HRESULT(STDAPICALLTYPE*)(PCWSTR, PCWSTR, ICoreWebView2EnvironmentOptions*,
                                                    ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler*);
 
-// The loader ships beside the executable (its static library is built for MSVC only); without
-// it, or without a runtime, there is no web view.
-CreateEnvironment find_loader() {
-    HMODULE loader = LoadLibraryW(L"WebView2Loader.dll");
+// The loader was loaded at start by its full path (its static library is built for MSVC only).
+CreateEnvironment environment_entry(void* loader) {
     if (!loader) return nullptr;
-    return reinterpret_cast<CreateEnvironment>(
-        reinterpret_cast<void*>(GetProcAddress(loader, "CreateCoreWebView2EnvironmentWithOptions")));
+    return reinterpret_cast<CreateEnvironment>(reinterpret_cast<void*>(
+        GetProcAddress(static_cast<HMODULE>(loader), "CreateCoreWebView2EnvironmentWithOptions")));
 }
 
 std::string hresult_text(HRESULT result) {
@@ -323,9 +321,9 @@ std::unique_ptr<PageView> create_webview2_view(WebViewSetup setup, std::string& 
         error = "COM could not be initialised for the web view.";
         return nullptr;
     }
-    CreateEnvironment create = find_loader();
+    CreateEnvironment create = environment_entry(setup.loader);
     if (!create) {
-        error = "WebView2Loader.dll was not found beside Brimlet.exe.";
+        error = setup.loader ? "The WebView2 loader has no CreateCoreWebView2EnvironmentWithOptions." : setup.loader_error;
         return nullptr;
     }
     auto page = std::make_unique<WebViewPage>(std::move(setup));

@@ -37,6 +37,7 @@ public:
     std::uint32_t delete_file(const std::string& path) override {
         deleted.push_back(path);
         if (auto error = failure(path)) return error;
+        if (in_use_.count(key(path))) return 5;  // ERROR_ACCESS_DENIED
         return files_.erase(key(path)) + shortcuts_.erase(key(path)) ? 0 : 2;
     }
     std::uint32_t write_shortcut(const ShellShortcut& shortcut) override {
@@ -55,10 +56,31 @@ public:
         std::string bytes = std::move(file->second);
         files_.erase(file);
         files_[key(to)] = std::move(bytes);
+        // A library in use may be renamed; the process that loaded it keeps it under the new name.
+        if (in_use_.erase(key(from))) in_use_.insert(key(to));
+        return 0;
+    }
+    std::optional<std::string> read_file(const std::string& path, std::uint64_t max_bytes) override {
+        reads.push_back(path);
+        if (failure(path)) return std::nullopt;
+        auto file = files_.find(key(path));
+        if (file == files_.end() || file->second.size() > max_bytes) return std::nullopt;
+        return file->second;
+    }
+    std::uint32_t replace_file(const std::string& from, const std::string& to) override {
+        if (auto error = failure(from)) return error;
+        if (auto error = failure(to)) return error;
+        if (in_use_.count(key(to))) return 5;  // ERROR_ACCESS_DENIED, as for a loaded library
+        auto file = files_.find(key(from));
+        if (file == files_.end()) return 2;
+        std::string bytes = std::move(file->second);
+        files_.erase(file);
+        files_[key(to)] = std::move(bytes);
         return 0;
     }
     std::uint32_t write_file(const std::string& path, std::string_view bytes) override {
         if (auto error = failure(path)) return error;
+        if (in_use_.count(key(path))) return 32;  // ERROR_SHARING_VIOLATION
         files_[key(path)] = std::string(bytes);
         return 0;
     }
@@ -86,9 +108,13 @@ public:
     }
     // Every operation naming this path fails with `error` from now on.
     void fail(const std::string& path, std::uint32_t error) { failures_[key(path)] = error; }
+    // Loaded by a running process, as Windows keeps a library: readable and renamable, but not
+    // written, replaced or deleted.
+    void hold_in_use(const std::string& path) { in_use_.insert(key(path)); }
 
     std::vector<ShellShortcut> shortcuts_written;
     std::vector<std::string> deleted;
+    std::vector<std::string> reads;
 
 private:
     static std::string key(const std::string& path) { return ascii_lower(path); }
@@ -101,6 +127,7 @@ private:
     std::set<std::string> folders_;
     std::map<std::string, ShellShortcut> shortcuts_;
     std::map<std::string, std::uint32_t> failures_;
+    std::set<std::string> in_use_;
 };
 
 }  // namespace brimlet::testing

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "support/fake_files.h"
 #include "support/fake_processes.h"
 #include "support/memory_registry.h"
@@ -53,24 +55,29 @@ TEST(InstallSelf, CopiesRegistersAndStartsTheInstalledCopyWithTheSameArguments) 
     EXPECT_EQ(w.files.shortcuts_written[0].target, kExe);
 }
 
-TEST(InstallSelf, TheWebViewLoaderBesideTheCopyGoesWithIt) {
+TEST(InstallSelf, TheInstalledCopyGetsTheLoaderThisOneCarriesNeverTheOneBesideIt) {
     const std::string beside = "C:\\Users\\Ann\\Downloads\\WebView2Loader.dll";
     const std::string installed = std::string(kFolder) + "\\WebView2Loader.dll";
     {
         World w;
-        w.files.put_file(beside, "loader");
+        w.installation.webview_loader = "MZ carried";
+        w.files.put_file(beside, "MZ planted");
+        w.files.put_file(installed, "MZ an older version");
         ASSERT_FALSE(install_self(w.installation, {kDownloaded}));
-        EXPECT_EQ(w.files.file(installed), "loader");
+        EXPECT_EQ(w.files.file(installed), "MZ carried");
+        EXPECT_EQ(w.files.file(beside), "MZ planted");
+        EXPECT_EQ(std::count(w.files.reads.begin(), w.files.reads.end(), beside), 0);
     }
     {
-        World w;  // a copy without one installs without one
+        World w;  // a build without a loader installs without one
+        w.files.put_file(beside, "MZ planted");
         ASSERT_FALSE(install_self(w.installation, {kDownloaded}));
         EXPECT_FALSE(w.files.exists(installed));
     }
     {
         World w;
-        w.files.put_file(beside, "loader");
-        w.files.fail(installed, 5);
+        w.installation.webview_loader = "MZ carried";
+        w.files.fail(installed + ".new", 5);
         EXPECT_EQ(install_self(w.installation, {kDownloaded}), system_error_text(5));
         EXPECT_TRUE(w.processes.started.empty());
     }

@@ -171,6 +171,81 @@ TEST_F(SelfInstall, ACopyStartedElsewhereInstallsRegistersAndStartsTheInstalledC
                                         paths.installed_exe, 0, "Brimlet"}));
 }
 
+#ifdef BRIMLET_CARRIED_LOADER
+std::string file_bytes(const std::string& path) {
+    std::string bytes;
+    if (FILE* f = _wfopen(to_wide(path).c_str(), L"rb")) {
+        char buffer[65536];
+        for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, f)) > 0;) bytes.append(buffer, n);
+        fclose(f);
+    }
+    return bytes;
+}
+
+bool put_bytes(const std::string& path, const std::string& bytes) {
+    FILE* f = _wfopen(to_wide(path).c_str(), L"wb");
+    if (!f) return false;
+    bool ok = fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    return fclose(f) == 0 && ok;
+}
+
+std::string lower(std::string text) {
+    for (char& c : text) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+TEST_F(SelfInstall, ADownloadedCopyAloneWritesTheLoaderItCarriesAndLoadsNoPlantedOne) {
+    const std::string carried = file_bytes(BRIMLET_CARRIED_LOADER);
+    ASSERT_GT(carried.size(), 100000u);
+    // A working loader with bytes of its own after it: it would load, and a copy would show.
+    const std::string planted = carried + "planted";
+    const std::string current = user + "\\Current";
+    Win32Files files;
+    ASSERT_EQ(files.create_directories(current), 0u);
+    ASSERT_TRUE(put_bytes(downloads + "\\WebView2Loader.dll", planted));
+    ASSERT_TRUE(put_bytes(current + "\\WebView2Loader.dll", planted));
+
+    auto copy = testing::start_program(downloaded, "--login", environment, current);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(testing::wait_for_exit(*copy, 30000), 0u) << "the downloaded copy did not end after installing";
+    testing::close_process(*copy);
+    std::vector<std::uint32_t> running;
+    ASSERT_TRUE(eventually([&] { return (running = copies_of(paths.installed_exe)).size() == 1; }));
+    ASSERT_TRUE(runs_normally(running[0]));
+
+    // The installed copy has the carried loader beside it and has loaded that one, by its path.
+    const std::string installed_loader = paths.install_folder + "\\WebView2Loader.dll";
+    EXPECT_TRUE(file_bytes(installed_loader) == carried) << "the install folder's loader is not the carried one";
+    std::vector<std::string> loaders;
+    for (const std::string& module : testing::process_modules(running[0])) {
+        if (lower(module).ends_with("\\webview2loader.dll")) loaders.push_back(lower(module));
+    }
+    EXPECT_EQ(loaders, std::vector<std::string>{lower(installed_loader)});
+    // The downloaded copy kept its own in its local data folder, not beside itself.
+    EXPECT_TRUE(file_bytes(local + "\\Brimlet\\WebView2Loader.dll") == carried);
+    EXPECT_TRUE(file_bytes(downloads + "\\WebView2Loader.dll") == planted);
+    EXPECT_FALSE(exists(downloads + "\\Brimlet"));
+}
+
+TEST_F(SelfInstall, AChangedLoaderInTheInstallFolderIsReplacedBeforeItIsLoaded) {
+    const std::string carried = file_bytes(BRIMLET_CARRIED_LOADER);
+    std::uint32_t first = install("--login");
+    ASSERT_NE(first, 0u);
+    ASSERT_TRUE(runs_normally(first));
+    Win32Processes processes;
+    processes.end_process(first);
+    ASSERT_TRUE(eventually([&] { return copies_of(paths.installed_exe).empty(); }));
+
+    const std::string installed_loader = paths.install_folder + "\\WebView2Loader.dll";
+    ASSERT_TRUE(put_bytes(installed_loader, carried + "changed"));
+    auto again = start(paths.installed_exe, "--login");
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(runs_normally(again->id));
+    EXPECT_TRUE(file_bytes(installed_loader) == carried);
+    testing::close_process(*again);
+}
+#endif
+
 TEST_F(SelfInstall, AnotherCopyInstallsOverTheRunningInstalledOneAfterStoppingIt) {
     std::uint32_t first = install("--login");
     ASSERT_NE(first, 0u);

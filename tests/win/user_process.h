@@ -26,6 +26,8 @@ void close_process(Started& process);
 
 // The full executable path of a running process.
 std::optional<std::string> process_image(std::uint32_t id);
+// The full paths of the modules (the executable and its libraries) a running process has loaded.
+std::vector<std::string> process_modules(std::uint32_t id);
 // The command line a running process was given, read from its own memory.
 std::optional<std::string> process_command_line(std::uint32_t id);
 

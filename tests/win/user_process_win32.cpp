@@ -2,6 +2,7 @@
 
 #include <windows.h>
 #include <winternl.h>
+#include <tlhelp32.h>
 
 #include <chrono>
 #include <thread>
@@ -108,6 +109,19 @@ std::optional<std::string> process_image(std::uint32_t id) {
     CloseHandle(process);
     if (!ok) return std::nullopt;
     return from_wide(std::wstring_view(path, size));
+}
+
+std::vector<std::string> process_modules(std::uint32_t id) {
+    std::vector<std::string> modules;
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, id);
+    if (snapshot == INVALID_HANDLE_VALUE) return modules;
+    MODULEENTRY32W entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Module32FirstW(snapshot, &entry); more; more = Module32NextW(snapshot, &entry)) {
+        modules.push_back(from_wide(entry.szExePath));
+    }
+    CloseHandle(snapshot);
+    return modules;
 }
 
 std::optional<std::string> process_command_line(std::uint32_t id) {
