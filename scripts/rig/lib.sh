@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2034  # its variables are read by the scripts that source it
 # Shared by the scripts in scripts/rig: where the rig keeps its state, how to tell it is up, how
 # screens are laid out. Sourced, not run.
 
@@ -14,9 +15,11 @@ rig_screens_file=$rig_dir/screens        # the screen set last applied, one outp
 rig_outputs=8                            # DUMMY0..DUMMY7
 rig_prefix_recipe=1                      # bump when rig_make_prefix changes what it sets
 rig_default_screens=("1920x1080+0+0*")
+rig_failed_dir=$rig_dir/failed           # the logs of failed starts, newest kept
 
 rig_log() { echo "rig: $*" >&2; }
-rig_die() { echo "rig: $*" >&2; exit 1; }
+# rig_failure keeps the reason for scripts/rig/up, which files it with the logs of a failed start.
+rig_die() { rig_failure=$*; echo "rig: $*" >&2; exit 1; }
 
 # Serialises up/down/screens (and wine-exec's first up) across processes: CTest runs tests in
 # parallel, and several of them may find the rig down at once.
@@ -25,17 +28,68 @@ rig_lock() {
   flock -w 300 9 || rig_die "another rig script holds $rig_dir/lock"
 }
 
-# True when the pid recorded under NAME still runs (not a zombie) and its command line holds WORD.
+# Polls COMMAND every 50 ms until it succeeds, or fails once SECONDS have passed. A cap on time,
+# not on tries: under load every try takes longer, and a count of them says nothing.
+rig_wait_for() {
+  local deadline=$((${EPOCHREALTIME//[!0-9]/} + $1 * 1000000))
+  shift
+  until "$@"; do
+    ((${EPOCHREALTIME//[!0-9]/} < deadline)) || return 1
+    sleep 0.05
+  done
+}
+
+# Prints when process PID started (clock ticks since boot); fails when it is gone or a zombie.
+# A pid may be reused; a pid with its start time names one process, from fork through exec.
+rig_proc_start() {
+  local stat
+  local -a fields
+  { read -r stat <"/proc/$1/stat"; } 2>/dev/null || return 1
+  # The command name, in parentheses, may itself hold spaces and parentheses.
+  read -ra fields <<<"${stat##*) }"
+  [[ ${fields[0]} != [ZX] && -n ${fields[19]-} ]] || return 1
+  echo "${fields[19]}"
+}
+
+# Starts COMMAND in a session of its own, so that it outlives the caller, and records it under
+# NAME as "PID START". setsid forks (and exits at once, its child's pid unknown) only when it
+# leads its process group; a background job of a shell without job control never does, so $! is
+# COMMAND itself. Its stdin is /dev/null, its output goes to LOG, and it never holds the rig lock.
+rig_start_detached() {
+  local name=$1 log=$2 pid start
+  shift 2
+  [[ $- != *m* ]] || rig_die "job control is on: setsid would fork, and $name's pid be unknown"
+  setsid "$@" </dev/null >"$log" 2>&1 9>&- &
+  pid=$!
+  start=$(rig_proc_start "$pid") || start=gone
+  echo "$pid $start" >"$rig_dir/$name.pid"
+}
+
+# The pid recorded under NAME (empty when none is).
+rig_recorded_pid() {
+  local pid=
+  { read -r pid _ <"$rig_dir/$1.pid"; } 2>/dev/null || true
+  if [[ $pid =~ ^[0-9]+$ ]]; then echo "$pid"; fi
+}
+
+# True while the process recorded under NAME runs (a zombie does not). Its pid and start time
+# must match: the name it runs under changes at exec, which may not have happened yet. A record
+# of an older rig holds no start time; that process is known by WORD in its command line.
 rig_pid_alive() {
-  local file=$rig_dir/$1.pid pid state cmdline
-  [[ -s $file ]] || return 1
-  pid=$(<"$file")
-  [[ -r /proc/$pid/stat ]] || return 1
-  read -r _ _ state _ <"/proc/$pid/stat" || return 1
-  [[ $state != Z ]] || return 1
-  cmdline=$(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null) || return 1
+  local file=$rig_dir/$1.pid pid="" start="" now cmdline
+  { read -r pid start <"$file"; } 2>/dev/null
+  [[ $pid =~ ^[0-9]+$ ]] || return 1
+  now=$(rig_proc_start "$pid") || return 1
+  # Explicit statuses: a bare return in a trap (up's EXIT trap calls this) returns the status
+  # the trap began with.
+  if [[ -n $start ]]; then
+    if [[ $now == "$start" ]]; then return 0; fi
+    return 1
+  fi
+  { cmdline=$(tr '\0' ' ' <"/proc/$pid/cmdline"); } 2>/dev/null || return 1
   [[ $cmdline == *"$2"* ]]
 }
+rig_pid_gone() { ! rig_pid_alive "$@"; }
 
 # Cheap enough for every wine-exec call: only looks at /proc.
 rig_healthy() {
@@ -53,23 +107,23 @@ rig_wine() { wine "$@" </dev/null; }
 
 # Starts the keep-alive Wine program, which holds the rig's Wine session (and its view of the
 # screens) open between the programs the tests run.
+rig_keepalive_settled() {
+  grep -q 'keep-alive: ready' "$rig_dir/keepalive.log" || rig_pid_gone keepalive keep-alive
+}
 rig_start_keepalive() {
   rig_wine_env
-  : >"$rig_dir/keepalive.log"
-  setsid wine "$rig_tool" keep-alive </dev/null >"$rig_dir/keepalive.log" 2>&1 9>&- &
-  echo $! >"$rig_dir/keepalive.pid"
-  for _ in $(seq 600); do
-    grep -q 'keep-alive: ready' "$rig_dir/keepalive.log" && break
-    rig_pid_alive keepalive keep-alive || break
-    sleep 0.05
-  done
-  grep -q 'keep-alive: ready' "$rig_dir/keepalive.log" ||
-    rig_die "the keep-alive did not start; see $rig_dir/keepalive.log"
+  rig_start_detached keepalive "$rig_dir/keepalive.log" wine "$rig_tool" keep-alive
+  rig_wait_for 60 rig_keepalive_settled || true
+  grep -q 'keep-alive: ready' "$rig_dir/keepalive.log" && return 0
+  if rig_pid_alive keepalive keep-alive; then
+    rig_die "the keep-alive was not ready within 60 s; see $rig_dir/keepalive.log"
+  fi
+  rig_die "the keep-alive ended before it was ready; see $rig_dir/keepalive.log"
 }
 
 # Ends every Wine program of the rig and starts a new Wine session on the same display.
 rig_new_wine_session() {
-  if rig_pid_alive keepalive keep-alive; then kill "$(<"$rig_dir/keepalive.pid")" 2>/dev/null || true; fi
+  if rig_pid_alive keepalive keep-alive; then kill "$(rig_recorded_pid keepalive)" 2>/dev/null || true; fi
   wineserver -k 2>/dev/null || true
   wineserver -w 2>/dev/null || true
   rig_start_keepalive
@@ -94,14 +148,16 @@ rig_windows_path() { local p=$1; echo "Z:${p//\//\\}"; }
 
 # Ends whatever the recorded pids and the rig's prefix still run; leaves files alone.
 rig_stop_recorded() {
-  if rig_pid_alive keepalive keep-alive; then kill "$(<"$rig_dir/keepalive.pid")" 2>/dev/null || true; fi
+  if rig_pid_alive keepalive keep-alive; then kill "$(rig_recorded_pid keepalive)" 2>/dev/null || true; fi
   if [[ -d $rig_prefix ]]; then WINEPREFIX=$rig_prefix wineserver -k 2>/dev/null || true; fi
   if rig_pid_alive xorg Xorg; then
     local pid
-    pid=$(<"$rig_dir/xorg.pid")
+    pid=$(rig_recorded_pid xorg)
     kill "$pid" 2>/dev/null || true
-    for _ in $(seq 50); do rig_pid_alive xorg Xorg || break; sleep 0.1; done
-    if rig_pid_alive xorg Xorg; then kill -KILL "$pid" 2>/dev/null || true; fi
+    if ! rig_wait_for 10 rig_pid_gone xorg Xorg; then
+      kill -KILL "$pid" 2>/dev/null || true
+      rig_wait_for 10 rig_pid_gone xorg Xorg || rig_log "Xorg (pid $pid) outlived SIGKILL"
+    fi
   fi
   rm -f "$rig_dir/keepalive.pid" "$rig_dir/xorg.pid" "$rig_env"
 }
@@ -179,7 +235,7 @@ rig_plan_screens() {
 rig_apply_plan() {
   local workarea=$1 plan output w h wx wy primary state
   plan=$(cat)
-  local box_l= box_t= box_r= box_b=
+  local box_l='' box_t='' box_r='' box_b=''
   while read -r output w h wx wy primary state; do
     [[ $state == on ]] || continue
     if [[ -z $box_l ]] || ((wx < box_l)); then box_l=$wx; fi
