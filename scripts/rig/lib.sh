@@ -59,6 +59,8 @@ rig_start_detached() {
   local name=$1 log=$2 pid start
   shift 2
   [[ $- != *m* ]] || rig_die "job control is on: setsid would fork, and $name's pid be unknown"
+  # Emptied here, not by the child: a caller reading LOG at once must not see the last run's.
+  : >"$log"
   setsid "$@" </dev/null >"$log" 2>&1 9>&- &
   pid=$!
   start=$(rig_proc_start "$pid") || start=gone
