@@ -1,6 +1,6 @@
 #include "app/event_loop_win32.h"
 
-#include "app/window_class_win32.h"
+#include "win/window_class_win32.h"
 
 namespace brimlet {
 namespace {
@@ -8,7 +8,7 @@ namespace {
 constexpr wchar_t kEventWindowClass[] = L"BrimletEventLoop";
 constexpr UINT kWakeMessage = WM_APP + 1;
 
-// Quietly keeps the system's default when neither form is available (Wine refuses v2).
+// Quietly keeps the system's default when neither form is available (some systems refuse v2).
 void become_dpi_aware() {
     if (SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2)) return;
     SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE);

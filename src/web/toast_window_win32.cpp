@@ -2,6 +2,8 @@
 
 #include <dwmapi.h>
 
+#include "win/window_class_win32.h"
+
 namespace brimlet {
 namespace {
 
@@ -14,19 +16,8 @@ constexpr int kLogicalHeight = 100;
 constexpr DWORD kStyle = WS_POPUP;
 constexpr DWORD kExStyle = WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW | WS_EX_TOPMOST;
 
-bool register_class(HINSTANCE instance, WNDPROC procedure) {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof(wc);
-    wc.lpfnWndProc = procedure;
-    wc.hInstance = instance;
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.hbrBackground = nullptr;  // nothing painted: only the page's card shows
-    wc.lpszClassName = kClassName;
-    return RegisterClassExW(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
-}
-
-// Lets the desktop show through wherever the page draws nothing. Without composition (or under
-// Wine) this fails and the window is merely borderless.
+// Lets the desktop show through wherever the page draws nothing. Without composition this fails
+// and the window is merely borderless.
 void make_see_through(HWND window) {
     HRGN nowhere = CreateRectRgn(0, 0, -1, -1);
     DWM_BLURBEHIND blur{};
@@ -40,10 +31,16 @@ void make_see_through(HWND window) {
 }  // namespace
 
 std::unique_ptr<Win32ToastWindow> Win32ToastWindow::create(HINSTANCE instance) {
-    if (!register_class(instance, &Win32ToastWindow::window_proc)) return nullptr;
     const UINT dpi = GetDpiForSystem();
-    HWND window = CreateWindowExW(kExStyle, kClassName, L"Brimlet", kStyle, 0, 0, MulDiv(kLogicalWidth, dpi, 96),
-                                  MulDiv(kLogicalHeight, dpi, 96), nullptr, nullptr, instance, nullptr);
+    // No background brush: nothing is painted, only the page's card shows.
+    HWND window = create_window(instance, {.class_name = kClassName,
+                                           .procedure = &Win32ToastWindow::window_proc,
+                                           .title = L"Brimlet",
+                                           .style = kStyle,
+                                           .ex_style = kExStyle,
+                                           .cursor = LoadCursorW(nullptr, IDC_ARROW),
+                                           .width = MulDiv(kLogicalWidth, dpi, 96),
+                                           .height = MulDiv(kLogicalHeight, dpi, 96)});
     if (!window) return nullptr;
     make_see_through(window);
     return std::unique_ptr<Win32ToastWindow>(new Win32ToastWindow(window));

@@ -1,5 +1,5 @@
 #pragma once
-// The window shell's windows are made the same way: the class registered on first use, the
+// Every window of the program is made the same way: the class registered on first use, the
 // window created, and the object that handles its messages kept in its user data.
 #include <windows.h>
 
@@ -15,9 +15,11 @@ struct WindowParams {
     HICON icon = nullptr;
     HCURSOR cursor = nullptr;
     HBRUSH background = nullptr;
+    int width = 0;
+    int height = 0;
 };
 
-// At 0,0 with no size; null when the class cannot be registered or the window not created.
+// At 0,0; null when the class cannot be registered or the window not created.
 HWND create_window(HINSTANCE instance, const WindowParams& params);
 
 // The object a window's procedure hands its messages to; null until it is set (messages sent

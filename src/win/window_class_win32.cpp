@@ -1,4 +1,4 @@
-#include "app/window_class_win32.h"
+#include "win/window_class_win32.h"
 
 namespace brimlet {
 
@@ -13,8 +13,8 @@ HWND create_window(HINSTANCE instance, const WindowParams& params) {
     window_class.hbrBackground = params.background;
     window_class.lpszClassName = params.class_name;
     if (!RegisterClassExW(&window_class) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return nullptr;
-    return CreateWindowExW(params.ex_style, params.class_name, params.title, params.style, 0, 0, 0, 0, params.parent, nullptr,
-                           instance, nullptr);
+    return CreateWindowExW(params.ex_style, params.class_name, params.title, params.style, 0, 0, params.width,
+                           params.height, params.parent, nullptr, instance, nullptr);
 }
 
 }  // namespace brimlet
