@@ -36,7 +36,7 @@ HttpResponse WinHttpClient::get(const std::string& url, std::uint64_t max_bytes)
     path.append(parts.lpszExtraInfo, parts.dwExtraInfoLength);
     if (path.empty()) path = L"/";
 
-    // The system's proxy settings; Windows before 8.1 (and Wine) know only the older access type.
+    // The system's proxy settings; Windows before 8.1 knows only the older access type.
     Handle session{WinHttpOpen(L"Brimlet", WINHTTP_ACCESS_TYPE_AUTOMATIC_PROXY, WINHTTP_NO_PROXY_NAME,
                                WINHTTP_NO_PROXY_BYPASS, 0)};
     if (!session.value)
@@ -45,8 +45,8 @@ HttpResponse WinHttpClient::get(const std::string& url, std::uint64_t max_bytes)
     if (!session.value) return response;
     WinHttpSetTimeouts(session.value, timeouts_.resolve_ms, timeouts_.connect_ms, timeouts_.send_ms,
                        timeouts_.receive_ms);
-    // Waiting for the response's headers has a time-out of its own (90 s on Windows, none in
-    // Wine); the same as any other receive.
+    // Waiting for the response's headers has a time-out of its own (90 s by default, none on
+    // some systems); the same as any other receive.
     DWORD response_ms = static_cast<DWORD>(timeouts_.receive_ms);
     WinHttpSetOption(session.value, WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, &response_ms, sizeof response_ms);
     // A secure address never continues over plain HTTP (WinHTTP's default, stated here).

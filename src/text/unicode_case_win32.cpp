@@ -6,7 +6,7 @@ namespace brimlet {
 namespace {
 
 // LCMapStringEx in the invariant locale: one code unit to one, so "İ", "ẞ" and a final sigma
-// lower differently from ICU; used only where icu.dll is missing (before Windows 10 1903, Wine).
+// lower differently from ICU; used only where icu.dll is missing (before Windows 10 1903).
 std::optional<std::u16string> lcmap_lower(std::u16string_view text) {
     if (text.size() > 0x3FFFFFFF) return std::nullopt;
     auto source = reinterpret_cast<const wchar_t*>(text.data());

@@ -64,9 +64,9 @@ PathReading read_paths(Win32Api& api) {
     return reading;
 }
 
-// While the screens change, the display configuration cannot be read now and then (Windows
-// reports the configuration as changed between the calls, Wine a general failure), and a screen
-// without its path would fall back to another identity. Reading again after a short pause, a
+// While the screens change, the display configuration cannot be read now and then (it changed
+// between the calls, or the call fails outright), and a screen without its path would fall back
+// to another identity. Reading again after a short pause, a
 // little longer each time, mends it; after the last attempt what it gave stands.
 std::vector<PathScreen> path_screens(Win32Api& api) {
     PathReading reading = read_paths(api);
