@@ -9,8 +9,6 @@
 namespace brimlet {
 namespace {
 
-constexpr std::uint64_t kLaunchPollMs = 500;
-
 // One application of a layout: its windows in layout order; the first stands for it.
 struct AppGroup {
     std::string key;  // bundleID, fully lower-cased

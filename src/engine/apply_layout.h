@@ -13,6 +13,9 @@
 
 namespace brimlet {
 
+// How often a started application is looked at for its windows.
+inline constexpr std::uint64_t kLaunchPollMs = 500;
+
 // `reason` is "manual", "redo", "demo", "wake" or "display change"; only "demo" changes what
 // happens (the glide runs even when nothing moves far). All are reported in Arranged.
 Effects apply_layout(Engine& engine, Desktop& desktop, const std::string& name, const std::string& reason);

@@ -8,7 +8,6 @@
 namespace brimlet {
 namespace {
 
-constexpr std::uint64_t kLaunchPollMs = 500;
 constexpr std::uint64_t kVerifyDelayMs = 500;
 constexpr double kAfterFirstWindowS = 3.0;
 constexpr double kLaunchCapS = 20.0;
