@@ -4,15 +4,14 @@
 #include "engine/apply_layout.h"
 #include "engine/apply_passes.h"
 #include "engine/apply_undo.h"
-#include "engine/capture_layout.h"
 #include "engine/glide_generation.h"
-#include "engine/layout_edits.h"
 #include "engine/screen_settle.h"
 #include "system/settings.h"
 #include "system/start_at_login.h"
 #include "system/update_state_json.h"
 #include "text/json_string.h"
 #include "web/page_message.h"
+#include "web/page_scripts.h"
 #include "web/state_document.h"
 
 namespace brimlet {
@@ -51,54 +50,6 @@ bool Dispatcher::dispatch(const AppEvent& event) {
             [&](const UpdateResult& r) { return handle_update_result(r); },
         },
         event);
-}
-
-bool Dispatcher::handle_page_message(const std::string& json) {
-    auto request = parse_page_message(json);
-    if (!request) return false;
-    const PageRequest& r = *request;
-    Engine& engine = state_.engine;
-    Effects effects;
-    if (r.action == "ready") {
-        state_.page_ready = true;
-        push_state();
-        if (state_.pending_pane) {
-            send_pane(*state_.pending_pane);
-            state_.pending_pane.reset();
-        }
-    } else if (r.action == "close") {
-        hide_main_window();
-    } else if (r.action == "rename") {
-        rename_layout(engine, r.name, r.new_name, effects);
-    } else if (r.action == "delete") {
-        delete_layout(engine, r.name, effects);
-    } else if (r.action == "toggleAuto") {
-        toggle_auto_apply(engine, r.name, effects);
-    } else if (r.action == "moveWindow") {
-        move_saved_window(engine, r.name, r.index, r.screen, r.unit, effects);
-    } else if (r.action == "removeWindow") {
-        remove_saved_window(engine, r.name, r.index, effects);
-    } else if (r.action == "toggleLaunch") {
-        toggle_launch(engine, r.name, r.bundle_id, effects);
-    } else if (r.action == "save" || r.action == "replace") {
-        // "replace" captures again under an existing name; capture keeps that layout's switches.
-        effects = capture_layout(engine, desktop_, r.name, false).effects;
-    } else if (r.action == "apply") {
-        effects = apply_layout(engine, desktop_, r.name, "manual");
-    } else if (r.action == "firstRun") {
-        effects = first_run(r.name);
-    } else if (r.action == "openURL") {
-        shell_.open_url(r.url);
-    } else if (r.action == "toggleLogin") {
-        effects = toggle_start_at_login(registry_, state_.install_paths);
-    } else if (r.action == "tourDone") {
-        set_setting_flag(registry_, kTourDone, true);
-    } else if (r.action == "checkUpdate" || r.action == "downloadUpdate" || r.action == "installUpdate" ||
-               r.action == "toggleAutoUpdate") {
-        return handle_update_action(r.action);
-    }
-    run_effects(effects);
-    return false;
 }
 
 bool Dispatcher::handle_menu_choice(const std::string& id) {
@@ -214,7 +165,7 @@ void Dispatcher::hide_main_window() { shell_.hide_main_window(); }
 void Dispatcher::push_state() {
     if (!state_.page_ready || !shell_.main_window_visible()) return;
     std::string document = state_.state_document ? state_.state_document(state_) : state_document();
-    send_to_page("{type: 'state', state: " + document + "}");
+    send_to_page(state_message(document));
 }
 
 std::string Dispatcher::state_document() {
@@ -232,11 +183,11 @@ std::string Dispatcher::state_document() {
 
 void Dispatcher::send_to_page(const std::string& message) {
     if (!state_.page_ready) return;
-    main_page_.run_script("brimletReceive(" + message + ")");
+    main_page_.run_script(main_page_script(message));
 }
 
 void Dispatcher::send_pane(const std::string& pane) {
-    send_to_page("{\"type\":\"show\",\"pane\":" + json_string(pane) + "}");
+    send_to_page(show_pane_message(pane));
 }
 
 void Dispatcher::schedule_event(std::uint64_t delay_ms, AppEvent event) {

@@ -9,6 +9,7 @@
 #include "engine/desktop.h"
 #include "engine/effect.h"
 #include "engine/glide.h"
+#include "engine/layout_files.h"
 #include "system/registry.h"
 #include "system/updater.h"
 #include "web/page_view.h"
@@ -17,9 +18,10 @@ namespace brimlet {
 
 class Dispatcher {
 public:
-    Dispatcher(AppState& state, Shell& shell, PageView& main_page, Desktop& desktop, GlideStarter& glides,
-               Registry& registry)
-        : state_(state), shell_(shell), main_page_(main_page), desktop_(desktop), glides_(glides), registry_(registry) {}
+    Dispatcher(AppState& state, Shell& shell, PageView& main_page, Desktop& desktop, LayoutFiles& layout_files,
+               GlideStarter& glides, Registry& registry)
+        : state_(state), shell_(shell), main_page_(main_page), desktop_(desktop), layout_files_(layout_files),
+          glides_(glides), registry_(registry) {}
 
     // Returns whether the program is to quit.
     bool dispatch(const AppEvent& event);
@@ -57,7 +59,7 @@ public:
 
 private:
     // Return whether the program is to quit (an update has been installed and started).
-    bool handle_page_message(const std::string& json);
+    bool handle_page_message(const std::string& json);  // dispatcher_page_actions.cpp
     bool handle_menu_choice(const std::string& id);
     void handle_shortcut(std::uint32_t id);
     void handle_toast_message(const std::string& json);
@@ -66,6 +68,8 @@ private:
     // Glides run after every other effect of their list, as one.
     void plan_glides(std::vector<GlideMove> moves, std::vector<FollowUp> follow_ups, bool demo);
     void send_pane(const std::string& pane);
+    // The main page has loaded: it gets the state, and the pane asked for while it loaded.
+    void page_ready();
 
     // dispatcher_updates.cpp
     std::optional<UpdatePorts> update_ports();
@@ -81,6 +85,7 @@ private:
     Shell& shell_;
     PageView& main_page_;
     Desktop& desktop_;
+    LayoutFiles& layout_files_;
     GlideStarter& glides_;
     Registry& registry_;
     UpdateWorkers* update_workers_ = nullptr;

@@ -3,6 +3,7 @@
 #include "app/dispatcher.h"
 #include "app/notices.h"
 #include "system/settings.h"
+#include "web/page_scripts.h"
 
 namespace brimlet {
 

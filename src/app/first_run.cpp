@@ -15,7 +15,7 @@ Effects Dispatcher::first_run(const std::string& name) {
         push_state();
         return {};
     }
-    CaptureResult capture = capture_layout(state_.engine, desktop_, name, true);
+    CaptureResult capture = capture_layout(state_.engine, desktop_, layout_files_, name, true);
     // Nothing arrangeable (only minimised windows, say): the capture's own notice says so.
     if (!capture.saved) return capture.effects;
 

@@ -1,8 +1,5 @@
 #include "app/notices.h"
 
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
-
 namespace brimlet {
 namespace {
 
@@ -27,24 +24,6 @@ std::string join(const std::vector<std::string>& parts, std::string_view separat
 }
 
 }  // namespace
-
-std::string notify_message(std::string_view text, std::string_view kind, bool silent) {
-    rapidjson::StringBuffer buffer;
-    rapidjson::Writer<rapidjson::StringBuffer> w(buffer);
-    w.StartObject();
-    w.Key("type");
-    w.String("notify");
-    w.Key("text");
-    w.String(text.data(), static_cast<rapidjson::SizeType>(text.size()));
-    w.Key("kind");
-    w.String(kind.data(), static_cast<rapidjson::SizeType>(kind.size()));
-    if (silent) {
-        w.Key("silent");
-        w.Bool(true);
-    }
-    w.EndObject();
-    return {buffer.GetString(), buffer.GetSize()};
-}
 
 ToastDescription notice_toast(std::string_view text, NoticeKind kind) {
     ToastDescription toast;

@@ -13,10 +13,6 @@ namespace brimlet {
 // The program's own icon id; the icon route answers it with Brimlet's icon.
 inline constexpr std::string_view kOwnIconId = "app.brimlet.Brimlet";
 
-// The main page's "notify" message: {"type": "notify", "text", "kind"} and "silent": true when
-// the same notice is shown as a toast instead.
-std::string notify_message(std::string_view text, std::string_view kind, bool silent);
-
 // A notice outside the main window: the first line as title, the others joined with " · ".
 ToastDescription notice_toast(std::string_view text, NoticeKind kind);
 

@@ -22,6 +22,7 @@
 #include "app/win32_shell_win32.h"
 #include "engine/layout_store.h"
 #include "system/config.h"
+#include "system/disk_layout_files.h"
 #include "system/environment.h"
 #include "system/files_win32.h"
 #include "system/http_client_win32.h"
@@ -143,7 +144,8 @@ int run_program(const ProgramOptions& options) {
     // 16. The layouts, and the screens connected now.
     Win32Desktop desktop(win32);
     AppState state;
-    state.engine = load_store(default_layouts_path(environment_variable("APPDATA")), desktop);
+    DiskLayoutFiles layout_files(default_layouts_path(environment_variable("APPDATA")));
+    state.engine = load_store(layout_files, desktop);
     state.install_paths = installation.paths;
     if (toast_page) state.toast = std::make_unique<ToastHost>(*toast_window, *toast_page);
     state.updater = make_updater_state(config_text("updateURL"), config_text("updatePublicKey"),
@@ -152,7 +154,7 @@ int run_program(const ProgramOptions& options) {
     // 17. The application state and the dispatcher over the program's ports.
     Win32Shell shell(instance, *main_window, loop->proxy(), win32);
     ThreadGlideStarter glides(desktop, shell);
-    Dispatcher dispatcher(state, shell, pages->main_view(), desktop, glides, registry);
+    Dispatcher dispatcher(state, shell, pages->main_view(), desktop, layout_files, glides, registry);
     // Checks and downloads on threads of their own, their results back through the proxy.
     ThreadUpdateWorkers update_workers(std::make_shared<WinHttpClient>(), std::make_shared<Win32Files>(),
                                        [proxy = loop->proxy()](AppEvent event) { proxy->post(std::move(event)); });

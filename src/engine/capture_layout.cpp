@@ -36,7 +36,8 @@ std::vector<ScreenInfo> screen_infos(const std::vector<Screen>& screens) {
     return out;
 }
 
-CaptureResult capture_layout(Engine& engine, Desktop& desktop, const std::string& name, bool quiet) {
+CaptureResult capture_layout(Engine& engine, Desktop& desktop, LayoutFiles& files, const std::string& name,
+                             bool quiet) {
     CaptureResult result;
     std::string trimmed = trim_unicode_space(name);
     if (trimmed.empty()) return result;
@@ -68,7 +69,7 @@ CaptureResult capture_layout(Engine& engine, Desktop& desktop, const std::string
     bool auto_apply = old ? auto_applies(*old) : !key_had_auto;
     if (auto_apply) set_auto_apply(engine, trimmed, true);
     engine.last_applied = trimmed;
-    bool written = save_store(engine, result.effects);
+    bool written = save_store(engine, files, result.effects);
 
     // When the file could not be written, the save's warning is the news, not "Saved".
     if (!quiet && written) {

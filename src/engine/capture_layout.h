@@ -6,6 +6,7 @@
 #include "engine/desktop.h"
 #include "engine/effect.h"
 #include "engine/engine.h"
+#include "engine/layout_files.h"
 
 namespace brimlet {
 
@@ -19,6 +20,7 @@ struct CaptureResult {
 
 // Replacing a layout keeps whether it auto-applied and which apps are not to be opened if
 // closed. `quiet` leaves out the "Saved" note (the first run captures quietly, then applies).
-CaptureResult capture_layout(Engine& engine, Desktop& desktop, const std::string& name, bool quiet);
+CaptureResult capture_layout(Engine& engine, Desktop& desktop, LayoutFiles& files, const std::string& name,
+                             bool quiet);
 
 }  // namespace brimlet

@@ -13,7 +13,6 @@
 namespace brimlet {
 
 struct Engine {
-    std::string file_path;  // the layouts file, fixed at start-up
     Store store;
     std::optional<std::string> last_applied;
     std::string known_setup_key;

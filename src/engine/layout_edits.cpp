@@ -22,7 +22,8 @@ double clamp_unit(double v, double lo, double hi) {
 
 }  // namespace
 
-void rename_layout(Engine& engine, const std::string& name, const std::string& new_name, Effects& effects) {
+void rename_layout(Engine& engine, LayoutFiles& files, const std::string& name, const std::string& new_name,
+                   Effects& effects) {
     std::string trimmed = trim_unicode_space(new_name);
     auto& layouts = engine.store.layouts;
     auto old = layouts.find(name);
@@ -39,13 +40,13 @@ void rename_layout(Engine& engine, const std::string& name, const std::string& n
     node.key() = trimmed;
     layouts.insert(std::move(node));
     if (engine.last_applied == name) engine.last_applied = trimmed;
-    save_store(engine, effects);
+    save_store(engine, files, effects);
 }
 
-void delete_layout(Engine& engine, const std::string& name, Effects& effects) {
+void delete_layout(Engine& engine, LayoutFiles& files, const std::string& name, Effects& effects) {
     engine.store.layouts.erase(name);
     if (engine.last_applied == name) engine.last_applied.reset();
-    save_store(engine, effects);
+    save_store(engine, files, effects);
 }
 
 void set_auto_apply(Engine& engine, const std::string& name, bool on) {
@@ -59,14 +60,14 @@ void set_auto_apply(Engine& engine, const std::string& name, bool on) {
     layout->autoApply = on;
 }
 
-void toggle_auto_apply(Engine& engine, const std::string& name, Effects& effects) {
+void toggle_auto_apply(Engine& engine, LayoutFiles& files, const std::string& name, Effects& effects) {
     Layout* layout = find_layout(engine, name);
     if (!layout) return;
     set_auto_apply(engine, name, !auto_applies(*layout));
-    save_store(engine, effects);
+    save_store(engine, files, effects);
 }
 
-void move_saved_window(Engine& engine, const std::string& name, std::uint64_t index,
+void move_saved_window(Engine& engine, LayoutFiles& files, const std::string& name, std::uint64_t index,
                        const std::string& screen_uuid, const Unit& unit, Effects& effects) {
     Layout* layout = find_layout(engine, name);
     if (!layout) return;
@@ -82,17 +83,19 @@ void move_saved_window(Engine& engine, const std::string& name, std::uint64_t in
     double h = clamp_unit(unit.h, 0.02, 1.0);
     window.unit = Unit{clamp_unit(unit.x, 0.0, 1.0 - w), clamp_unit(unit.y, 0.0, 1.0 - h), w, h};
     window.maximized.reset();
-    save_store(engine, effects);
+    save_store(engine, files, effects);
 }
 
-void remove_saved_window(Engine& engine, const std::string& name, std::uint64_t index, Effects& effects) {
+void remove_saved_window(Engine& engine, LayoutFiles& files, const std::string& name, std::uint64_t index,
+                         Effects& effects) {
     Layout* layout = find_layout(engine, name);
     if (!layout || index == 0 || index > layout->windows.size()) return;
     layout->windows.erase(layout->windows.begin() + static_cast<std::ptrdiff_t>(index - 1));
-    save_store(engine, effects);
+    save_store(engine, files, effects);
 }
 
-void toggle_launch(Engine& engine, const std::string& name, const std::string& bundle_id, Effects& effects) {
+void toggle_launch(Engine& engine, LayoutFiles& files, const std::string& name, const std::string& bundle_id,
+                   Effects& effects) {
     Layout* layout = find_layout(engine, name);
     if (!layout) return;
     auto same_app = [&](const SavedWindow& w) { return ascii_iequals(w.bundleID, bundle_id); };
@@ -102,7 +105,7 @@ void toggle_launch(Engine& engine, const std::string& name, const std::string& b
     for (auto& w : layout->windows) {
         if (same_app(w)) w.launch = new_value;
     }
-    save_store(engine, effects);
+    save_store(engine, files, effects);
 }
 
 }  // namespace brimlet

@@ -1,84 +1,78 @@
 #include "engine/layout_store.h"
 
+#include <chrono>
 #include <cstdio>
-#include <ctime>
-#include <filesystem>
 
 #include "engine/layout_json.h"
 #include "engine/screen_sets.h"
-#include "system/durable_file.h"
-#include "system/utf8_path.h"
 
 namespace brimlet {
 namespace {
 
 constexpr char kSaveFailed[] = "Your layouts couldn\u2019t be saved\n";
 
-std::string temp_path_for(const std::string& file_path) {
-    auto p = utf8_path(file_path);
-    p.replace_extension(".json.tmp");
-    return path_utf8(p);
+// ".unreadable-YYYYMMDD-HHMMSS", the moment in UTC.
+std::string unreadable_suffix(std::chrono::system_clock::time_point now) {
+    using namespace std::chrono;
+    const auto seconds = floor<std::chrono::seconds>(now);
+    const auto day = floor<days>(seconds);
+    const year_month_day date{day};
+    const hh_mm_ss time{seconds - day};
+    char stamp[40];
+    std::snprintf(stamp, sizeof stamp, ".unreadable-%04d%02u%02u-%02d%02d%02d", int(date.year()),
+                  unsigned(date.month()), unsigned(date.day()), int(time.hours().count()),
+                  int(time.minutes().count()), int(time.seconds().count()));
+    return stamp;
 }
 
 // Moves a file that failed to load out of the way, under a name that keeps it. A name already
 // taken (two set-asides in one second) gives way to the next number.
-FileResult set_aside(const std::string& file_path) {
-    std::time_t now = std::time(nullptr);
-    char stamp[32] = "";
-    if (const std::tm* utc = std::gmtime(&now)) std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", utc);
-    FileResult result;
+LayoutFileResult set_aside(LayoutFiles& files) {
+    const std::string suffix = unreadable_suffix(files.wall_clock());
+    LayoutFileResult result;
     for (int n = 0; n < 100; ++n) {
-        std::string target = file_path + ".unreadable-" + stamp + (n ? "-" + std::to_string(n) : "");
-        result = rename_without_replacing(file_path, target);
+        result = files.set_aside(suffix + (n ? "-" + std::to_string(n) : ""));
         if (result.ok || !result.target_exists) return result;
     }
     return result;
 }
 
 // The reason the file was not written, or nothing when it was.
-std::optional<std::string> write_store(Engine& engine) {
+std::optional<std::string> write_store(Engine& engine, LayoutFiles& files) {
     if (engine.set_aside_before_save) {
-        FileResult moved = set_aside(engine.file_path);
+        LayoutFileResult moved = set_aside(files);
         // While the old file cannot be moved away, keep it rather than write over it.
-        if (!moved.ok && path_exists(engine.file_path)) {
+        if (!moved.ok && files.exists()) {
             return "It could not be read, and moving it aside failed: " + moved.reason;
         }
         engine.set_aside_before_save = false;
     }
-    FileResult written = replace_file_durably(engine.file_path, temp_path_for(engine.file_path),
-                                              serialise_store(engine.store));
+    LayoutFileResult written = files.replace(serialise_store(engine.store));
     if (!written.ok) return written.reason;
     return std::nullopt;
 }
 
 }  // namespace
 
-std::string default_layouts_path(const std::optional<std::string>& app_data) {
-    auto folder = utf8_path(app_data.value_or("")) / "Brimlet";
-    create_directories(path_utf8(folder));
-    return path_utf8(folder / "layouts.json");
-}
-
-Engine load_store(const std::string& file_path, Desktop& desktop) {
+Engine load_store(LayoutFiles& files, Desktop& desktop) {
     Engine engine;
-    engine.file_path = file_path;
     engine.known_setup_key = current_setup_key(desktop);
-    if (auto bytes = read_whole_file(file_path)) {
+    if (auto bytes = files.read()) {
         if (auto store = parse_store(*bytes)) {
             engine.store = std::move(*store);
         } else {
             engine.set_aside_before_save = true;
         }
-    } else if (path_exists(file_path)) {
+    } else if (files.exists()) {
         engine.set_aside_before_save = true;  // there but unreadable
     }
     return engine;
 }
 
-bool save_store(Engine& engine, Effects& effects) {
-    std::optional<std::string> failure = write_store(engine);
+bool save_store(Engine& engine, LayoutFiles& files, Effects& effects) {
+    std::optional<std::string> failure = write_store(engine, files);
     if (failure && !engine.save_failure_told) {
-        effects.push_back(Notify{kSaveFailed + engine.file_path + "\n" + *failure, NoticeKind::Warn});
+        effects.push_back(Notify{kSaveFailed + files.path() + "\n" + *failure, NoticeKind::Warn});
     }
     engine.save_failure_told = failure.has_value();
     effects.push_back(Refresh{});

@@ -2,6 +2,7 @@
 // A dispatcher over recording and simulated ports, for tests that drive it with events.
 #include "app/dispatcher.h"
 #include "support/fake_desktop.h"
+#include "support/memory_layout_files.h"
 #include "support/memory_registry.h"
 #include "support/recording_glides.h"
 #include "support/recording_shell.h"
@@ -15,7 +16,8 @@ struct DispatcherHarness {
     FakeDesktop desktop;
     RecordingGlides glides;
     MemoryRegistry registry;
-    Dispatcher dispatcher{state, shell, main_page, desktop, glides, registry};
+    testing::MemoryLayoutFiles layout_files;
+    Dispatcher dispatcher{state, shell, main_page, desktop, layout_files, glides, registry};
 };
 
 }  // namespace brimlet::testing

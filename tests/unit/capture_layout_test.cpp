@@ -1,17 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "app/dispatcher.h"
 #include "app/notices.h"
 #include "engine/capture_layout.h"
 #include "engine/layout_json.h"
 #include "engine/time_stamp.h"
 #include "support/fake_desktop.h"
-#include "support/recording_glides.h"
+#include "support/memory_layout_files.h"
 #include "support/memory_registry.h"
+#include "support/recording_glides.h"
 #include "support/recording_shell.h"
-#include "support/temp_dir.h"
+#include "web/page_scripts.h"
 
 namespace brimlet {
 namespace {
@@ -29,7 +28,6 @@ SavedWindow window(const std::string& exe, const std::string& title, std::option
 class CaptureLayout : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine.file_path = dir.file("layouts.json");
         desktop.screens = {Screen{"bbbb", "Right", {1920, 0, 2560, 1440}, {1920, 0, 2560, 1400}, false},
                            Screen{"aaaa", "Left", {0, 0, 1920, 1080}, {0, 40, 1920, 1040}, true}};
         desktop.current = {window("C:\\Apps\\Editor.exe", "Notes"), window("C:\\Apps\\Editor.exe", "Notes"),
@@ -38,12 +36,12 @@ protected:
     }
 
     CaptureResult capture(const std::string& name, bool quiet = false) {
-        return capture_layout(engine, desktop, name, quiet);
+        return capture_layout(engine, desktop, files, name, quiet);
     }
     const Layout& layout(const std::string& name) const { return engine.store.layouts.at(name); }
-    Store saved_file() const { return parse_store(testing::read_file(engine.file_path)).value_or(Store{}); }
+    Store saved_file() const { return parse_store(files.bytes.value_or("")).value_or(Store{}); }
 
-    testing::TempDir dir;
+    testing::MemoryLayoutFiles files;
     Engine engine;
     testing::FakeDesktop desktop;
 };
@@ -139,7 +137,7 @@ TEST_F(CaptureLayout, WarnsAndSavesNothingWithoutWindows) {
     EXPECT_EQ(result.effects, (Effects{Notify{kNoWindows, NoticeKind::Warn}}));
     EXPECT_EQ(engine.store, before);
     EXPECT_FALSE(engine.last_applied.has_value());
-    EXPECT_FALSE(std::filesystem::exists(engine.file_path));
+    EXPECT_FALSE(files.exists());
 }
 
 TEST_F(CaptureLayout, DoesNothingForAnEmptyName) {
@@ -150,7 +148,7 @@ TEST_F(CaptureLayout, DoesNothingForAnEmptyName) {
         EXPECT_TRUE(result.effects.empty());
         EXPECT_TRUE(engine.store.layouts.empty());
     }
-    EXPECT_FALSE(std::filesystem::exists(engine.file_path));
+    EXPECT_FALSE(files.exists());
 }
 
 TEST_F(CaptureLayout, QuietCaptureSavesAndRefreshesWithoutANote) {
@@ -162,7 +160,7 @@ TEST_F(CaptureLayout, QuietCaptureSavesAndRefreshesWithoutANote) {
 
 // A capture whose file cannot be written is kept in memory, but does not claim to be saved.
 TEST_F(CaptureLayout, ACaptureTheFileCannotTakeGivesTheSaveWarningInsteadOfTheNote) {
-    engine.file_path = dir.file("missing-folder/layouts.json");
+    files.replace_fails = "The system cannot find the path specified.";
     CaptureResult result = capture("Desk");
     EXPECT_TRUE(result.saved);
     EXPECT_TRUE(engine.store.layouts.contains("Desk"));
@@ -180,12 +178,11 @@ TEST_F(CaptureLayout, SaysWindowsForASingleWindow) {
 
 TEST_F(CaptureLayout, PageActionsSaveAndReplaceCaptureUnderTheirName) {
     AppState state;
-    state.engine.file_path = engine.file_path;
     testing::RecordingShell shell;
     testing::RecordingPage page;
     testing::RecordingGlides glides;
     testing::MemoryRegistry registry;
-    Dispatcher dispatcher{state, shell, page, desktop, glides, registry};
+    Dispatcher dispatcher{state, shell, page, desktop, files, glides, registry};
     state.page_ready = true;
     shell.visible = shell.active = true;
 

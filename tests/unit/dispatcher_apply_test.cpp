@@ -5,11 +5,13 @@
 #include "app/dispatcher.h"
 #include "app/notices.h"
 #include "support/apply_fixture.h"
+#include "support/memory_layout_files.h"
 #include "support/memory_registry.h"
 #include "support/recording_glides.h"
 #include "support/recording_shell.h"
 #include "support/recording_toast_window.h"
 #include "system/settings.h"
+#include "web/page_scripts.h"
 
 namespace brimlet {
 namespace {
@@ -42,7 +44,8 @@ protected:
     testing::RecordingPage main_page;
     testing::RecordingGlides glides;
     testing::MemoryRegistry registry;
-    Dispatcher dispatcher{state, shell, main_page, desktop, glides, registry};
+    testing::MemoryLayoutFiles layout_files;
+    Dispatcher dispatcher{state, shell, main_page, desktop, layout_files, glides, registry};
     testing::RecordingToastWindow toast_window;
     testing::RecordingPage toast_page;
 };

@@ -2,6 +2,7 @@
 
 #include "app/dispatcher.h"
 #include "support/fake_desktop.h"
+#include "support/memory_layout_files.h"
 #include "support/memory_registry.h"
 #include "support/recording_glides.h"
 #include "support/recording_shell.h"
@@ -29,7 +30,8 @@ protected:
     testing::FakeDesktop desktop;
     testing::RecordingGlides glides;
     testing::MemoryRegistry registry;
-    Dispatcher dispatcher{state, shell, main_page, desktop, glides, registry};
+    testing::MemoryLayoutFiles layout_files;
+    Dispatcher dispatcher{state, shell, main_page, desktop, layout_files, glides, registry};
 };
 
 TEST_F(DispatcherLogin, TheMenuItemAndThePageActionEachFlipStartAtLoginAndShowIt) {

@@ -6,10 +6,10 @@
 #include "app/dispatcher.h"
 #include "engine/layout_json.h"
 #include "support/fake_desktop.h"
-#include "support/recording_glides.h"
+#include "support/memory_layout_files.h"
 #include "support/memory_registry.h"
+#include "support/recording_glides.h"
 #include "support/recording_shell.h"
-#include "support/temp_dir.h"
 
 namespace brimlet {
 namespace {
@@ -20,7 +20,6 @@ using testing::RecordingShell;
 class DispatcherTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        state.engine.file_path = dir.file("layouts.json");
         state.engine.store.layouts["Home"] = Layout{"k", {}, std::nullopt, 1.0, {}};
         state.state_document = [](const AppState& s) {
             return "{\"layouts\":" + std::to_string(s.engine.store.layouts.size()) + "}";
@@ -34,14 +33,14 @@ protected:
         shell.visible = true;
     }
 
-    testing::TempDir dir;
     AppState state;
     RecordingShell shell;
     RecordingPage main_page;
     testing::FakeDesktop desktop;
     testing::RecordingGlides glides;
     testing::MemoryRegistry registry;
-    Dispatcher dispatcher{state, shell, main_page, desktop, glides, registry};
+    testing::MemoryLayoutFiles layout_files;
+    Dispatcher dispatcher{state, shell, main_page, desktop, layout_files, glides, registry};
 };
 
 TEST_F(DispatcherTest, EditingActionsReachTheStoreAndRefreshThroughThePorts) {
@@ -53,7 +52,7 @@ TEST_F(DispatcherTest, EditingActionsReachTheStoreAndRefreshThroughThePorts) {
     EXPECT_TRUE(state.engine.store.layouts.contains("Office"));
     EXPECT_EQ(main_page.scripts, std::vector<std::string>{"brimletReceive({type: 'state', state: {\"layouts\":1}})"});
     EXPECT_EQ(shell.tray_rebuilds, 1);
-    EXPECT_EQ(parse_store(testing::read_file(state.engine.file_path)), state.engine.store);
+    EXPECT_EQ(parse_store(layout_files.bytes.value_or("")), state.engine.store);
 
     page(R"({"action": "toggleAuto", "name": "Office"})");
     EXPECT_EQ(state.engine.store.layouts.at("Office").autoApply, true);

@@ -5,7 +5,6 @@
 #include "app/dispatcher.h"
 #include "engine/layout_json.h"
 #include "support/dispatcher_harness.h"
-#include "support/temp_dir.h"
 
 namespace brimlet {
 namespace {
@@ -17,7 +16,6 @@ SavedWindow saved(const std::string& exe, const std::string& title, const std::s
 class DispatcherWindowEdits : public ::testing::Test, public testing::DispatcherHarness {
 protected:
     void SetUp() override {
-        state.engine.file_path = dir.file("layouts.json");
         Layout home{"a+b", {{"a", "a name", {}}, {"b", "b name", {}}}, std::nullopt, 1.0, {}};
         home.windows = {saved("C:\\One.exe", "One", "a"), saved("C:\\Two.exe", "Two", "a"),
                         saved("C:\\Three.exe", "Three", "a"), saved("C:\\two.EXE", "Two again", "b")};
@@ -31,11 +29,9 @@ protected:
     }
     // Each edit saves the store and shows it again.
     void expect_saved_and_refreshed(int rebuilds) {
-        EXPECT_EQ(parse_store(testing::read_file(state.engine.file_path)), state.engine.store);
+        EXPECT_EQ(parse_store(layout_files.bytes.value_or("")), state.engine.store);
         EXPECT_EQ(shell.tray_rebuilds, rebuilds);
     }
-
-    testing::TempDir dir;
 };
 
 TEST_F(DispatcherWindowEdits, MoveWindowMovesTheWindowAtThatPositionToThatScreenAndUnit) {

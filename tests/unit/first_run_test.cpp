@@ -3,12 +3,13 @@
 #include "app/dispatcher.h"
 #include "app/notices.h"
 #include "support/apply_fixture.h"
+#include "support/memory_layout_files.h"
 #include "support/memory_registry.h"
 #include "support/recording_glides.h"
 #include "support/recording_shell.h"
 #include "support/recording_toast_window.h"
-#include "support/temp_dir.h"
 #include "system/settings.h"
+#include "web/page_scripts.h"
 
 namespace brimlet {
 namespace {
@@ -19,7 +20,6 @@ using testing::saved_window;
 class FirstRun : public ::testing::Test, public testing::ApplyDesktop {
 protected:
     void SetUp() override {
-        state.engine.file_path = dir.file("layouts.json");
         state.page_ready = true;
         shell.visible = shell.active = true;
         state.toast = std::make_unique<ToastHost>(toast_window, toast_page);
@@ -30,13 +30,13 @@ protected:
     }
     bool demo_done() { return setting_flag(registry, kDemoDone, false); }
 
-    testing::TempDir dir;
     AppState state;
     testing::RecordingShell shell;
     testing::RecordingPage main_page;
     testing::RecordingGlides glides;
     testing::MemoryRegistry registry;
-    Dispatcher dispatcher{state, shell, main_page, desktop, glides, registry};
+    testing::MemoryLayoutFiles layout_files;
+    Dispatcher dispatcher{state, shell, main_page, desktop, layout_files, glides, registry};
     testing::RecordingToastWindow toast_window;
     testing::RecordingPage toast_page;
 };

@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/layout_edits.h"
-#include <filesystem>
 #include <functional>
 
 #include "engine/layout_json.h"
-#include "support/temp_dir.h"
+#include "support/memory_layout_files.h"
 
 namespace brimlet {
 namespace {
@@ -18,7 +17,6 @@ SavedWindow window(const std::string& bundle, std::optional<bool> launch = std::
 class LayoutEdits : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine.file_path = dir.file("layouts.json");
         Layout home{"k1", {{"s1", "One", std::nullopt}, {"s2", "Two", std::nullopt}}, true, 10.0,
                     {window("C:\\A\\app.exe"), window("C:\\B\\b.exe", true), window("c:\\a\\APP.EXE")}};
         home.windows[0].maximized = true;
@@ -27,17 +25,17 @@ protected:
         engine.store.layouts["other"] = Layout{"k2", {}, true, 30.0, {}};
     }
 
-    Store saved_file() const { return parse_store(testing::read_file(engine.file_path)).value_or(Store{}); }
+    Store saved_file() const { return parse_store(files.bytes.value_or("")).value_or(Store{}); }
     const Layout& layout(const std::string& name) const { return engine.store.layouts.at(name); }
 
-    testing::TempDir dir;
+    testing::MemoryLayoutFiles files;
     Engine engine;
     Effects effects;
 };
 
 TEST_F(LayoutEdits, RenameTrimsTheNewNameAndFollowsTheActiveLayout) {
     engine.last_applied = "home";
-    rename_layout(engine, "home", "  \u00A0Home office\t", effects);
+    rename_layout(engine, files, "home", "  \u00A0Home office\t", effects);
     EXPECT_FALSE(engine.store.layouts.contains("home"));
     EXPECT_EQ(layout("Home office").windows.size(), 3u);
     EXPECT_EQ(engine.last_applied, "Home office");
@@ -51,50 +49,50 @@ TEST_F(LayoutEdits, RenameThatChangesNothingOnlyRefreshes) {
         SCOPED_TRACE(std::string(c.name) + " -> '" + c.new_name + "'");
         Store before = engine.store;
         Effects out;
-        rename_layout(engine, c.name, c.new_name, out);
+        rename_layout(engine, files, c.name, c.new_name, out);
         EXPECT_EQ(engine.store, before);
         EXPECT_EQ(out, Effects{Refresh{}});
     }
-    EXPECT_FALSE(std::filesystem::exists(engine.file_path)) << "nothing was saved";
+    EXPECT_FALSE(files.exists()) << "nothing was saved";
 }
 
 TEST_F(LayoutEdits, RenameOntoAnExistingNameWarnsAndChangesNothing) {
     Store before = engine.store;
-    rename_layout(engine, "home", " work ", effects);
+    rename_layout(engine, files, "home", " work ", effects);
     EXPECT_EQ(engine.store, before);
     EXPECT_EQ(effects, (Effects{Notify{"A layout named \u201Cwork\u201D already exists", NoticeKind::Warn}, Refresh{}}));
 }
 
 TEST_F(LayoutEdits, DeleteClearsTheActiveLayoutAndSavesEvenWhenNothingWasRemoved) {
     engine.last_applied = "work";
-    delete_layout(engine, "work", effects);
+    delete_layout(engine, files, "work", effects);
     EXPECT_FALSE(engine.store.layouts.contains("work"));
     EXPECT_FALSE(engine.last_applied);
 
-    delete_layout(engine, "missing", effects);
+    delete_layout(engine, files, "missing", effects);
     EXPECT_EQ(effects, (Effects{Refresh{}, Refresh{}}));
     EXPECT_EQ(saved_file(), engine.store);
 }
 
 TEST_F(LayoutEdits, AutoApplyIsHeldByOneLayoutPerScreenSet) {
-    toggle_auto_apply(engine, "work", effects);  // on: home (same key) goes off, other (k2) keeps it
+    toggle_auto_apply(engine, files, "work", effects);  // on: home (same key) goes off, other (k2) keeps it
     EXPECT_EQ(layout("work").autoApply, true);
     EXPECT_EQ(layout("home").autoApply, false);
     EXPECT_EQ(layout("other").autoApply, true);
 
-    toggle_auto_apply(engine, "work", effects);  // off: both stay off
+    toggle_auto_apply(engine, files, "work", effects);  // off: both stay off
     EXPECT_EQ(layout("work").autoApply, false);
     EXPECT_EQ(layout("home").autoApply, false);
     EXPECT_EQ(effects, (Effects{Refresh{}, Refresh{}}));
     EXPECT_EQ(saved_file(), engine.store);
 
     Effects none;
-    toggle_auto_apply(engine, "missing", none);
+    toggle_auto_apply(engine, files, "missing", none);
     EXPECT_TRUE(none.empty());
 }
 
 TEST_F(LayoutEdits, MovingAWindowClampsItsUnitAndTakesTheScreen) {
-    move_saved_window(engine, "home", 1, "s2", Unit{0.95, -0.2, 0.5, 0.01}, effects);
+    move_saved_window(engine, files, "home", 1, "s2", Unit{0.95, -0.2, 0.5, 0.01}, effects);
     const SavedWindow& w = layout("home").windows[0];
     EXPECT_EQ(w.unit, (Unit{0.5, 0.0, 0.5, 0.02}));
     EXPECT_EQ(w.screen, "s2");
@@ -103,7 +101,7 @@ TEST_F(LayoutEdits, MovingAWindowClampsItsUnitAndTakesTheScreen) {
     EXPECT_FALSE(w.launch);
     EXPECT_EQ(effects, Effects{Refresh{}});
 
-    move_saved_window(engine, "home", 2, "s1", Unit{-1, 2, 3, 0.5}, effects);
+    move_saved_window(engine, files, "home", 2, "s1", Unit{-1, 2, 3, 0.5}, effects);
     EXPECT_EQ(layout("home").windows[1].unit, (Unit{0.0, 0.5, 1.0, 0.5}));
     EXPECT_EQ(layout("home").windows[1].launch, true);
 }
@@ -111,15 +109,15 @@ TEST_F(LayoutEdits, MovingAWindowClampsItsUnitAndTakesTheScreen) {
 TEST_F(LayoutEdits, EditsOfMissingLayoutsWindowsOrScreensDoNothing) {
     struct Case { const char* why; std::function<void(Effects&)> edit; };
     const Case cases[] = {
-        {"move in a missing layout", [&](Effects& e) { move_saved_window(engine, "missing", 1, "s1", {}, e); }},
-        {"move to a screen the layout lacks", [&](Effects& e) { move_saved_window(engine, "home", 1, "s9", {}, e); }},
-        {"move index 0", [&](Effects& e) { move_saved_window(engine, "home", 0, "s1", {}, e); }},
-        {"move index past the end", [&](Effects& e) { move_saved_window(engine, "home", 4, "s1", {}, e); }},
-        {"remove index 0", [&](Effects& e) { remove_saved_window(engine, "home", 0, e); }},
-        {"remove index past the end", [&](Effects& e) { remove_saved_window(engine, "home", 4, e); }},
-        {"remove in a missing layout", [&](Effects& e) { remove_saved_window(engine, "missing", 1, e); }},
-        {"toggle launch of a missing app", [&](Effects& e) { toggle_launch(engine, "home", "C:\\Z\\z.exe", e); }},
-        {"toggle launch in a missing layout", [&](Effects& e) { toggle_launch(engine, "missing", "C:\\A\\app.exe", e); }},
+        {"move in a missing layout", [&](Effects& e) { move_saved_window(engine, files, "missing", 1, "s1", {}, e); }},
+        {"move to a screen the layout lacks", [&](Effects& e) { move_saved_window(engine, files, "home", 1, "s9", {}, e); }},
+        {"move index 0", [&](Effects& e) { move_saved_window(engine, files, "home", 0, "s1", {}, e); }},
+        {"move index past the end", [&](Effects& e) { move_saved_window(engine, files, "home", 4, "s1", {}, e); }},
+        {"remove index 0", [&](Effects& e) { remove_saved_window(engine, files, "home", 0, e); }},
+        {"remove index past the end", [&](Effects& e) { remove_saved_window(engine, files, "home", 4, e); }},
+        {"remove in a missing layout", [&](Effects& e) { remove_saved_window(engine, files, "missing", 1, e); }},
+        {"toggle launch of a missing app", [&](Effects& e) { toggle_launch(engine, files, "home", "C:\\Z\\z.exe", e); }},
+        {"toggle launch in a missing layout", [&](Effects& e) { toggle_launch(engine, files, "missing", "C:\\A\\app.exe", e); }},
     };
     Store before = engine.store;
     for (const Case& c : cases) {
@@ -128,15 +126,15 @@ TEST_F(LayoutEdits, EditsOfMissingLayoutsWindowsOrScreensDoNothing) {
         EXPECT_TRUE(out.empty()) << c.why;
         EXPECT_EQ(engine.store, before) << c.why;
     }
-    EXPECT_FALSE(std::filesystem::exists(engine.file_path));
+    EXPECT_FALSE(files.exists());
 }
 
 TEST_F(LayoutEdits, RemovingAWindowMovesTheLaterOnesUpAndMayEmptyTheLayout) {
-    remove_saved_window(engine, "home", 1, effects);
+    remove_saved_window(engine, files, "home", 1, effects);
     ASSERT_EQ(layout("home").windows.size(), 2u);
     EXPECT_EQ(layout("home").windows[0].bundleID, "C:\\B\\b.exe");
-    remove_saved_window(engine, "home", 2, effects);
-    remove_saved_window(engine, "home", 1, effects);
+    remove_saved_window(engine, files, "home", 2, effects);
+    remove_saved_window(engine, files, "home", 1, effects);
     EXPECT_TRUE(layout("home").windows.empty());
     EXPECT_EQ(effects.size(), 3u);
     EXPECT_EQ(saved_file(), engine.store);
@@ -144,12 +142,12 @@ TEST_F(LayoutEdits, RemovingAWindowMovesTheLaterOnesUpAndMayEmptyTheLayout) {
 
 TEST_F(LayoutEdits, OpenIfClosedIsSwitchedForEveryWindowOfTheAppIgnoringAsciiCase) {
     // Absent counts as on, so the first toggle turns it off for both windows of the app.
-    toggle_launch(engine, "home", "C:\\a\\App.exe", effects);
+    toggle_launch(engine, files, "home", "C:\\a\\App.exe", effects);
     EXPECT_EQ(layout("home").windows[0].launch, false);
     EXPECT_EQ(layout("home").windows[2].launch, false);
     EXPECT_EQ(layout("home").windows[1].launch, true) << "other apps keep theirs";
 
-    toggle_launch(engine, "home", "C:\\A\\APP.exe", effects);
+    toggle_launch(engine, files, "home", "C:\\A\\APP.exe", effects);
     EXPECT_EQ(layout("home").windows[0].launch, true);
     EXPECT_EQ(layout("home").windows[2].launch, true);
     EXPECT_EQ(effects, (Effects{Refresh{}, Refresh{}}));

@@ -3,11 +3,13 @@
 #include "app/dispatcher.h"
 #include "app/notices.h"
 #include "support/fake_desktop.h"
+#include "support/memory_layout_files.h"
 #include "support/memory_registry.h"
 #include "support/recording_glides.h"
 #include "support/recording_shell.h"
 #include "support/recording_toast_window.h"
 #include "system/settings.h"
+#include "web/page_scripts.h"
 
 namespace brimlet {
 namespace {
@@ -86,7 +88,8 @@ protected:
     testing::FakeDesktop desktop;
     testing::RecordingGlides glides;
     testing::MemoryRegistry registry;
-    Dispatcher dispatcher{state, shell, main_page, desktop, glides, registry};
+    testing::MemoryLayoutFiles layout_files;
+    Dispatcher dispatcher{state, shell, main_page, desktop, layout_files, glides, registry};
 };
 
 TEST_F(NoticeRouting, ANoticeWhileTheMainWindowIsActiveIsShownOnlyInThePage) {

@@ -5,11 +5,11 @@
 #include "app/dispatcher.h"
 #include "engine/layout_store.h"
 #include "support/fake_desktop.h"
+#include "support/memory_layout_files.h"
 #include "support/memory_registry.h"
 #include "support/recording_glides.h"
 #include "support/recording_shell.h"
 #include "support/recording_toast_window.h"
-#include "support/temp_dir.h"
 #include "system/settings.h"
 #include "system/start_at_login.h"
 
@@ -23,7 +23,6 @@ using testing::RecordingShell;
 class PageActions : public ::testing::Test {
 protected:
     void SetUp() override {
-        state.engine.file_path = dir.file("layouts.json");
         state.install_paths = install_paths("C:\\Users\\me\\AppData\\Local", "C:\\Users\\me\\AppData\\Roaming");
         desktop.screens = {Screen{"aaaaaaaaaaaaaaaa", "Built-in Display", {0, 0, 1920, 1080}, {0, 0, 1920, 1040}, true}};
         desktop.current = {SavedWindow{"Editor", "C:\\e.exe", "notes", "aaaaaaaaaaaaaaaa", "Built-in Display",
@@ -46,14 +45,14 @@ protected:
         return rapidjson::Document();
     }
 
-    testing::TempDir dir;
     AppState state;
     RecordingShell shell;
     RecordingPage main_page;
     testing::FakeDesktop desktop;
     testing::MemoryRegistry registry;
     testing::RecordingGlides glides;
-    Dispatcher dispatcher{state, shell, main_page, desktop, glides, registry};
+    testing::MemoryLayoutFiles layout_files;
+    Dispatcher dispatcher{state, shell, main_page, desktop, layout_files, glides, registry};
 };
 
 TEST_F(PageActions, ReadyGetsTheStateOfTheDesktopAndSettings) {
@@ -158,7 +157,7 @@ TEST_F(PageActions, InvalidTextFromThePageNeverMakesTheLayoutsFileUnreadable) {
     page(R"({"action": "save", "name": "Home"})");
     page(R"({"action": "rename", "name": "Home", "newName": "Ho\udfffme"})");
 
-    Engine reloaded = load_store(state.engine.file_path, desktop);
+    Engine reloaded = load_store(layout_files, desktop);
     EXPECT_FALSE(reloaded.set_aside_before_save) << "the file must still be readable";
     EXPECT_EQ(reloaded.store, state.engine.store);
     std::vector<std::string> names;

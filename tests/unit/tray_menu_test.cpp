@@ -3,6 +3,7 @@
 #include "app/dispatcher.h"
 #include "app/tray_menu.h"
 #include "support/fake_desktop.h"
+#include "support/memory_layout_files.h"
 #include "support/memory_registry.h"
 #include "support/recording_glides.h"
 #include "support/recording_shell.h"
@@ -125,7 +126,8 @@ protected:
     testing::FakeDesktop desktop;  // no screens: the current setup key is ""
     testing::RecordingGlides glides;
     testing::MemoryRegistry registry;
-    Dispatcher dispatcher{state, shell, page, desktop, glides, registry};
+    testing::MemoryLayoutFiles layout_files;
+    Dispatcher dispatcher{state, shell, page, desktop, layout_files, glides, registry};
 };
 
 TEST_F(DispatcherTrayMenu, ChoosingANameWithAColonAppliesThatLayoutAndTheMenuChecksIt) {

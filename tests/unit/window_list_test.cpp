@@ -5,7 +5,7 @@
 #include "engine/capture_layout.h"
 #include "engine/layout_store.h"
 #include "support/fake_win32.h"
-#include "support/temp_dir.h"
+#include "support/memory_layout_files.h"
 #include "win/app_display_name.h"
 #include "win/screens.h"
 #include "win/win32_desktop.h"
@@ -300,13 +300,12 @@ TEST_F(CurrentWindows, AnEmptyWorkAreaGivesAFiniteUnitThatFillsThatAxisAndTheLay
         SavedWindow saved = capture_one({100, 100, 960, 520});
         EXPECT_EQ(saved.unit, c.unit);
 
-        testing::TempDir dir;
+        testing::MemoryLayoutFiles files;
         Engine engine;
-        engine.file_path = dir.file("layouts.json");
         Win32Desktop desktop(desk);
-        ASSERT_TRUE(capture_layout(engine, desktop, "Desk", true).saved);
-        Engine reloaded = load_store(engine.file_path, desktop);
-        ASSERT_TRUE(reloaded.store.layouts.contains("Desk")) << testing::read_file(engine.file_path);
+        ASSERT_TRUE(capture_layout(engine, desktop, files, "Desk", true).saved);
+        Engine reloaded = load_store(files, desktop);
+        ASSERT_TRUE(reloaded.store.layouts.contains("Desk")) << files.bytes.value_or("");
         EXPECT_EQ(reloaded.store.layouts.at("Desk").windows.at(0).unit, c.unit);
     }
 }

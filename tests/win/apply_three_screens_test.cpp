@@ -70,7 +70,7 @@ TEST_F(ApplyOnThreeScreens, PutsMovedWindowsBackExactlyAndUndoReturnsThemWhereTh
     ASSERT_TRUE(on_left && on_right && on_primary);
     const PixelRect left_saved = visible_bounds(api, on_left), primary_saved = visible_bounds(api, on_primary);
 
-    ASSERT_TRUE(capture_layout(state.engine, desktop, "Three", true).saved);
+    ASSERT_TRUE(capture_layout(state.engine, desktop, layout_files, "Three", true).saved);
     // Only the fixture's windows: other programs on the rig are none of this test's business.
     std::vector<SavedWindow>& windows = state.engine.store.layouts.at("Three").windows;
     const std::set<std::string> ours = {"On the left", "Maximised right", "On the primary"};

@@ -5,6 +5,7 @@
 #include "engine/capture_layout.h"
 #include "engine/layout_store.h"
 #include "engine/screen_sets.h"
+#include "system/disk_layout_files.h"
 #include "win/win32_api_impl.h"
 #include "win/win32_desktop.h"
 #include "win/window_geometry.h"
@@ -74,9 +75,9 @@ std::optional<ArrangedFixture> ArrangedFixture::make(const std::string& title, c
 
     Win32ApiImpl api;
     Win32Desktop desktop(api);
+    DiskLayoutFiles files(default_layouts_path(app_data));
     Engine engine;
-    engine.file_path = default_layouts_path(app_data);
-    capture_layout(engine, desktop, name, true);
+    capture_layout(engine, desktop, files, name, true);
     auto layout = engine.store.layouts.find(name);
     if (layout == engine.store.layouts.end()) return std::nullopt;
     SavedWindow* saved = nullptr;
@@ -86,7 +87,7 @@ std::optional<ArrangedFixture> ArrangedFixture::make(const std::string& title, c
     saved->unit = unit;
     if (auto_apply) layout->second.autoApply = true;
     Effects ignored;
-    save_store(engine, ignored);
+    save_store(engine, files, ignored);
 
     ArrangedFixture out{std::move(*fixture)};
     out.window = window;

@@ -13,6 +13,7 @@
 #include "support/recording_shell.h"
 #include "support/recording_toast_window.h"
 #include "support/temp_dir.h"
+#include "system/disk_layout_files.h"
 #include "win/screens.h"
 #include "win/win32_api_impl.h"
 #include "win/win32_desktop.h"
@@ -26,8 +27,7 @@ inline std::string text(const PixelRect& r) {
 
 class RigApply {
 public:
-    RigApply(GlideStarter& glides) : dispatcher(state, shell, page, desktop, glides, registry) {
-        state.engine.file_path = dir.file("layouts.json");
+    RigApply(GlideStarter& glides) : dispatcher(state, shell, page, desktop, layout_files, glides, registry) {
         // Reports reach the page silently (it is ready, the window hidden) and the toast.
         state.page_ready = true;
         state.toast = std::make_unique<ToastHost>(toast_window, toast_page);
@@ -69,6 +69,7 @@ public:
     }
 
     TempDir dir;
+    DiskLayoutFiles layout_files{dir.file("layouts.json")};
     Win32ApiImpl api;
     Win32Desktop desktop{api};
     std::vector<Screen> screens;

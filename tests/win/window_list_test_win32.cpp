@@ -15,6 +15,7 @@
 #include "text/ascii_case.h"
 #include "fixture_process.h"
 #include "support/temp_dir.h"
+#include "system/disk_layout_files.h"
 #include "win/screens.h"
 #include "win/win32_api_impl.h"
 #include "win/win32_desktop.h"
@@ -141,13 +142,13 @@ TEST_F(WindowsOnTheRig, CapturesWindowsOnTwoScreensIntoTheLayoutsFile) {
     ASSERT_NE(fixture->window("Capture: mostly right"), 0u);
 
     TempDir dir;
+    DiskLayoutFiles files(dir.file("layouts.json"));
     Engine engine;
-    engine.file_path = dir.file("layouts.json");
     Win32Desktop desktop(api);
-    CaptureResult result = capture_layout(engine, desktop, "On the rig", false);
+    CaptureResult result = capture_layout(engine, desktop, files, "On the rig", false);
     ASSERT_TRUE(result.saved);
 
-    std::optional<Store> file = parse_store(read_file(engine.file_path));
+    std::optional<Store> file = parse_store(read_file(files.path()));
     ASSERT_TRUE(file);
     const Layout& layout = file->layouts.at("On the rig");
     std::vector<std::string> uuids = {primary.uuid, second.uuid};

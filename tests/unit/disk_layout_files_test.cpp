@@ -9,6 +9,7 @@
 #include "support/fake_desktop.h"
 #include "support/small_stack.h"
 #include "support/temp_dir.h"
+#include "system/disk_layout_files.h"
 
 namespace brimlet {
 namespace {
@@ -18,9 +19,9 @@ using testing::TempDir;
 using testing::write_file;
 
 // The screens matter only to the setup key; these tests are about the file.
-Engine load_store(const std::string& path) {
+Engine load_store(LayoutFiles& files) {
     testing::FakeDesktop no_screens;
-    return brimlet::load_store(path, no_screens);
+    return brimlet::load_store(files, no_screens);
 }
 
 const char* kOneLayout = R"({"layouts": {"home": {"setupKey": "k", "screens": [], "savedAt": 12.5, "windows": []}}})";
@@ -38,7 +39,8 @@ TEST(LayoutStore, LoadsTheFileWithoutTouchingIt) {
     write_file(path, kOneLayout);
     auto before = std::filesystem::last_write_time(path);
 
-    Engine engine = load_store(path);
+    DiskLayoutFiles files(path);
+    Engine engine = load_store(files);
 
     ASSERT_EQ(engine.store.layouts.size(), 1u);
     EXPECT_EQ(engine.store.layouts.at("home").savedAt, 12.5);
@@ -50,11 +52,12 @@ TEST(LayoutStore, LoadsTheFileWithoutTouchingIt) {
 TEST(LayoutStore, AMissingFileGivesAnEmptyStoreAndSavingCreatesIt) {
     TempDir dir;
     std::string path = dir.file("layouts.json");
-    Engine engine = load_store(path);
+    DiskLayoutFiles files(path);
+    Engine engine = load_store(files);
     EXPECT_TRUE(engine.store.layouts.empty());
 
     Effects effects;
-    save_store(engine, effects);
+    save_store(engine, files, effects);
     EXPECT_EQ(read_file(path), "{\n  \"layouts\": {}\n}");
     EXPECT_EQ(effects, Effects{Refresh{}});
     // The temporary file was renamed over the real one, not left behind.
@@ -65,12 +68,13 @@ TEST(LayoutStore, SavingReplacesTheWholeFile) {
     TempDir dir;
     std::string path = dir.file("layouts.json");
     write_file(path, kOneLayout);
-    Engine engine = load_store(path);
+    DiskLayoutFiles files(path);
+    Engine engine = load_store(files);
     engine.store.layouts.erase("home");
     engine.store.layouts["away"] = Layout{"k2", {}, true, std::nullopt, {}};
 
     Effects effects;
-    save_store(engine, effects);
+    save_store(engine, files, effects);
     EXPECT_EQ(parse_store(read_file(path)), engine.store);
 }
 
@@ -80,14 +84,15 @@ TEST(LayoutStore, AFileThatFailsToLoadIsSetAsideBeforeTheFirstSave) {
     const std::string users_bytes = R"({"layouts": {"a": {"setupKey": "k", "screens": [], "windows": [{"app": null}]}}})";
     write_file(path, users_bytes);
 
-    Engine engine = load_store(path);
+    DiskLayoutFiles files(path);
+    Engine engine = load_store(files);
     EXPECT_TRUE(engine.store.layouts.empty());
     EXPECT_EQ(read_file(path), users_bytes) << "loading never touches the file";
 
     engine.store.layouts["new"] = Layout{};
     Effects effects;
-    save_store(engine, effects);
-    save_store(engine, effects);  // the second save must not set the new file aside
+    save_store(engine, files, effects);
+    save_store(engine, files, effects);  // the second save must not set the new file aside
 
     auto names = files_in(dir.path());
     ASSERT_EQ(names.size(), 2u);
@@ -149,14 +154,15 @@ TEST(LayoutStore, EachKindOfSaveFailureWarnsOnceAndLeavesTheOldFile) {
         TempDir dir;
         std::string path = dir.file("layouts.json");
         c.before_load(dir);
-        Engine engine = load_store(path);
+        DiskLayoutFiles files(path);
+        Engine engine = load_store(files);
         c.after_load(dir);
         auto before = files_in(dir.path());
         std::string old_bytes = read_file(dir.file(c.old_file));
 
         engine.store.layouts["kept"] = Layout{};
         Effects effects;
-        EXPECT_FALSE(save_store(engine, effects));
+        EXPECT_FALSE(save_store(engine, files, effects));
 
         ASSERT_EQ(effects.size(), 2u);
         const Notify* warn = std::get_if<Notify>(&effects[0]);
@@ -178,16 +184,17 @@ TEST(LayoutStore, EachKindOfSaveFailureWarnsOnceAndLeavesTheOldFile) {
 TEST(LayoutStore, AFailingSaveIsToldAgainOnlyAfterASaveHasSucceeded) {
     TempDir dir;
     std::string path = dir.file("layouts.json");
-    Engine engine = load_store(path);
+    DiskLayoutFiles files(path);
+    Engine engine = load_store(files);
     std::filesystem::create_directory(dir.file("layouts.json.tmp"));
     Effects effects;
 
-    save_store(engine, effects);
-    save_store(engine, effects);
+    save_store(engine, files, effects);
+    save_store(engine, files, effects);
     std::filesystem::remove(dir.file("layouts.json.tmp"));
-    EXPECT_TRUE(save_store(engine, effects));
+    EXPECT_TRUE(save_store(engine, files, effects));
     std::filesystem::create_directory(dir.file("layouts.json.tmp"));
-    save_store(engine, effects);
+    save_store(engine, files, effects);
 
     ASSERT_EQ(effects.size(), 6u);
     EXPECT_TRUE(std::holds_alternative<Notify>(effects[0]));
@@ -200,10 +207,11 @@ TEST(LayoutStore, AFailingSaveIsToldAgainOnlyAfterASaveHasSucceeded) {
 
 TEST(LayoutStore, AFileInAMissingFolderIsNotWrittenAndTheChangeStaysInMemory) {
     TempDir dir;
-    Engine engine = load_store(dir.file("missing-folder/layouts.json"));
+    DiskLayoutFiles files(dir.file("missing-folder/layouts.json"));
+    Engine engine = load_store(files);
     engine.store.layouts["kept"] = Layout{};
     Effects effects;
-    EXPECT_FALSE(save_store(engine, effects));
+    EXPECT_FALSE(save_store(engine, files, effects));
     ASSERT_EQ(effects.size(), 2u);
     EXPECT_EQ(std::get<Notify>(effects[0]).kind, NoticeKind::Warn);
     EXPECT_EQ(effects[1], Effect{Refresh{}});
@@ -218,11 +226,12 @@ TEST(LayoutStore, ASetAsideNameAlreadyTakenGivesTheNextFreeName) {
     write_file(path, "{not json");
     std::vector<std::string> first_names = set_aside_names(path, 1);
     for (auto& name : first_names) write_file(name, "taken");
-    Engine engine = load_store(path);
+    DiskLayoutFiles files(path);
+    Engine engine = load_store(files);
     engine.store.layouts["new"] = Layout{};
 
     Effects effects;
-    EXPECT_TRUE(save_store(engine, effects));
+    EXPECT_TRUE(save_store(engine, files, effects));
 
     EXPECT_EQ(effects, Effects{Refresh{}});
     EXPECT_EQ(parse_store(read_file(path)), engine.store);
@@ -243,11 +252,12 @@ TEST(LayoutStore, AFileNestedAHundredThousandLevelsIsSetAsideOnASmallStack) {
     std::string path = dir.file("layouts.json");
     const std::string deep = R"({"layouts": {"a": )" + std::string(100'000, '[') + std::string(100'000, ']') + "}}";
     write_file(path, deep);
+    DiskLayoutFiles files(path);
     Engine engine;
-    ASSERT_TRUE(testing::run_on_stack_of(1 << 20, [&] { engine = load_store(path); }));
+    ASSERT_TRUE(testing::run_on_stack_of(1 << 20, [&] { engine = load_store(files); }));
     EXPECT_TRUE(engine.store.layouts.empty());
     Effects effects;
-    EXPECT_TRUE(save_store(engine, effects));
+    EXPECT_TRUE(save_store(engine, files, effects));
     auto names = files_in(dir.path());
     ASSERT_EQ(names.size(), 2u);
     EXPECT_EQ(read_file(dir.file(names[1])), deep);
@@ -259,8 +269,9 @@ TEST(LayoutStore, LoadingRemembersTheSetupKeyOfTheScreensConnectedNow) {
     write_file(path, kOneLayout);
     testing::FakeDesktop desktop;
     desktop.screens = {{"b1", "Display", {}, {}, false}, {"a2", "Display", {}, {}, true}};
-    EXPECT_EQ(brimlet::load_store(path, desktop).known_setup_key, "a2+b1");
-    EXPECT_EQ(brimlet::load_store(dir.file("missing.json"), desktop).known_setup_key, "a2+b1");
+    DiskLayoutFiles files(path), missing(dir.file("missing.json"));
+    EXPECT_EQ(brimlet::load_store(files, desktop).known_setup_key, "a2+b1");
+    EXPECT_EQ(brimlet::load_store(missing, desktop).known_setup_key, "a2+b1");
 }
 
 TEST(LayoutStore, TheFileLivesInTheBrimletFolderOfAppData) {
