@@ -1,6 +1,6 @@
 #include "app/main_window_win32.h"
 
-#include "win/window_class_win32.h"
+#include "web/window_class_win32.h"
 
 namespace brimlet {
 namespace {

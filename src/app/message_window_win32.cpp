@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "app/hand_over.h"
-#include "win/window_class_win32.h"
+#include "web/window_class_win32.h"
 
 namespace brimlet {
 

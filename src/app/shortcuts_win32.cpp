@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <iterator>
 
-#include "win/window_class_win32.h"
+#include "web/window_class_win32.h"
 
 namespace brimlet {
 namespace {

@@ -5,7 +5,7 @@
 #include "app/png_icon_win32.h"
 #include "app/resources/resource_ids.h"
 #include "text/utf16.h"
-#include "win/window_class_win32.h"
+#include "web/window_class_win32.h"
 
 namespace brimlet {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <dwmapi.h>
 
-#include "win/window_class_win32.h"
+#include "web/window_class_win32.h"
 
 namespace brimlet {
 namespace {

@@ -1,4 +1,4 @@
-#include "win/window_class_win32.h"
+#include "web/window_class_win32.h"
 
 namespace brimlet {
 
