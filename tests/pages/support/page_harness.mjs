@@ -118,9 +118,9 @@ export class PageHandle {
 
 export async function openPage(browser, {
   path = '/index.html', viewport = { width: 1100, height: 760 }, colorScheme = 'light',
-  reducedMotion = 'no-preference', storage = {}, missingIcons = [],
+  reducedMotion = 'no-preference', forcedColors = 'none', deviceScaleFactor = 1, storage = {}, missingIcons = [],
 } = {}) {
-  const context = await browser.newContext({ viewport, colorScheme, reducedMotion });
+  const context = await browser.newContext({ viewport, colorScheme, reducedMotion, forcedColors, deviceScaleFactor });
   const missing = new Set(missingIcons);
   await context.route(`${origin}/**`, route => answer(route, missing));
   await context.addInitScript(installIpcStandIn, { storage });

@@ -16,7 +16,9 @@ function launchSwitch(layoutName, app) {
   const name = app.name;
   const button = el('button', {
     class: `switch small${on ? ' on' : ''}`, role: 'switch', 'aria-checked': String(on),
-    'aria-label': 'Open if closed',
+    // The visible words first, then which app: each switch has a name of its own.
+    'aria-label': `Open if closed: ${name}`,
+    dataset: { focus: `launch:${app.bundleID}` },
     onclick: e => {
       e.stopPropagation();
       button.classList.toggle('on');

@@ -5,6 +5,7 @@ import { el, appIcon, replaceChildren } from './dom.js';
 import { page, send } from './page_state.js';
 import { friendlyScreenName } from './text_rules.js';
 import { pictureLayout } from './first_run_picture.js';
+import { findByKey, tabStops } from './focus.js';
 
 const STEP_S = 0.09;
 
@@ -34,13 +35,21 @@ function picture(state) {
 function button(state) {
   if (!(state.current ?? []).length) return null;
   return el('button', {
-    class: 'button primary large demo-button', disabled: page.demoRunning,
+    // aria-disabled, not disabled: the focused button keeps the focus while the demonstration runs.
+    class: 'button primary large demo-button', 'aria-disabled': page.demoRunning ? 'true' : null,
+    dataset: { focus: 'show-me' },
     onclick: () => {
+      if (page.demoRunning) return;
       page.demoRunning = true;
       drawFirstRun(document.getElementById('overlay-layer'), page.state);
+      findByKey('show-me')?.focus();
       send('firstRun', { name: String(page.state.suggestedName ?? '') });
     },
   }, page.demoRunning ? [el('span', { class: 'spinner' }), el('span', { text: 'Watch your windows…' })] : 'Show me');
+}
+
+export function firstRunCard() {
+  return document.querySelector('#overlay-layer .first-run-card');
 }
 
 export function drawFirstRun(layer, state) {
@@ -49,10 +58,11 @@ export function drawFirstRun(layer, state) {
     return;
   }
   let overlay = layer.querySelector('.first-run');
-  if (!overlay) {
+  const opening = !overlay;
+  if (opening) {
     overlay = el('div', { class: 'first-run' },
-      el('div', { class: 'first-run-card', role: 'dialog', 'aria-label': 'Welcome to Brimlet' },
-        el('div', { class: 'demo-frame' }), el('h1', { class: 'first-run-title' }), el('div', { class: 'first-run-action' })));
+      el('div', { class: 'first-run-card', role: 'dialog', 'aria-modal': 'true', 'aria-label': 'Welcome to Brimlet', tabindex: '-1' },
+        el('div', { class: 'demo-frame', 'aria-hidden': 'true' }), el('h1', { class: 'first-run-title' }), el('div', { class: 'first-run-action' })));
     layer.append(overlay);
   }
   // The picture is drawn again only when the desktop changed, so the loop runs on undisturbed.
@@ -65,4 +75,9 @@ export function drawFirstRun(layer, state) {
   const hasWindows = (state.current ?? []).length > 0;
   overlay.querySelector('.first-run-title').textContent = hasWindows ? 'Your windows, parked.' : 'Open the apps you use';
   replaceChildren(overlay.querySelector('.first-run-action'), button(state));
+  // The card takes the focus when it appears: the page behind is out of reach while it is up.
+  if (opening) {
+    const card = overlay.querySelector('.first-run-card');
+    (tabStops(card)[0] ?? card).focus({ preventScroll: true });
+  }
 }

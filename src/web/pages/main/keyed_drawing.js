@@ -15,6 +15,7 @@ export function reconcile(container, items) {
       keyed.delete(key);
     }, LEAVE_MS);
     node.classList.add('leaving');
+    node.inert = true; // what is fading out can no longer be focused or clicked
   }
   for (const item of items) {
     let node = keyed.get(item.key);
@@ -22,6 +23,7 @@ export function reconcile(container, items) {
       clearTimeout(node.leaving);
       node.leaving = null;
       node.classList.remove('leaving');
+      node.inert = false;
     }
     if (!node) {
       node = document.createElement('div');

@@ -7,6 +7,8 @@ import { chooseSelection } from './selection.js';
 import { plural, setupName, appsOfLayout } from './text_rules.js';
 import { readMark, writeMark, TRY_IT_DONE } from './marks.js';
 import { appsSection } from './apps_cards.js';
+import { focusByKey, findByKey } from './focus.js';
+import { rowFocusKey } from './sidebar.js';
 
 const APPLY_GIVE_UP_MS = 25000;
 const APPLY_SHORTCUT = 'Ctrl+Alt+Shift+L';
@@ -41,14 +43,17 @@ function renameField(layout) {
   };
   const field = el('input', {
     class: 'title rename-field', value: layout.name, 'aria-label': 'Layout name', spellcheck: 'false',
+    dataset: { focus: 'rename' },
     onkeydown: e => {
       if (e.key === 'Enter') {
         e.preventDefault();
         finish(true);
+        focusByKey('more');
       } else if (e.key === 'Escape') {
         e.preventDefault();
         e.stopPropagation();
         finish(false);
+        focusByKey('more');
       }
     },
     onblur: () => finish(true),
@@ -66,15 +71,40 @@ function startRenaming() {
   field?.select();
 }
 
+// Opens the menu (or its confirmation) with the focus on its first control, or closes it and
+// gives the focus back to the More button.
+export function setMenu(open, confirm = false) {
+  page.menuOpen = open;
+  page.confirmDelete = open && confirm;
+  view.draw();
+  if (!open) focusByKey('more');
+  else findByKey(confirm ? 'confirm:cancel' : 'menu:replace')?.focus();
+}
+
+// Arrow keys, Home and End walk the menu's items, round and round.
+function menuKeys(e) {
+  const items = [...e.currentTarget.querySelectorAll('[role=menuitem]')];
+  const at = items.indexOf(document.activeElement);
+  const moves = { ArrowDown: at + 1, ArrowUp: at - 1, Home: 0, End: items.length - 1 };
+  if (!(e.key in moves) || !items.length) return;
+  e.preventDefault();
+  e.stopPropagation();
+  const next = at < 0 && e.key === 'ArrowUp' ? items.length - 1 : moves[e.key];
+  items[(next + items.length) % items.length].focus();
+}
+
 function menu(layout, currentCount) {
   if (page.confirmDelete) {
-    return el('div', { class: 'menu confirm', role: 'dialog' },
-      el('div', { class: 'confirm-title', text: `Delete “${layout.name}”?` }),
-      el('p', { class: 'confirm-text', text: 'Only the saved layout goes away. Your windows and apps stay exactly as they are.' }),
+    return el('div', { class: 'menu confirm', role: 'dialog', 'aria-labelledby': 'confirm-title', 'aria-describedby': 'confirm-text' },
+      el('div', { class: 'confirm-title', id: 'confirm-title', text: `Delete “${layout.name}”?` }),
+      el('p', { class: 'confirm-text', id: 'confirm-text', text: 'Only the saved layout goes away. Your windows and apps stay exactly as they are.' }),
       el('div', { class: 'confirm-buttons' },
-        el('button', { class: 'button', text: 'Cancel', onclick: () => { page.confirmDelete = false; view.draw(); } }),
         el('button', {
-          class: 'button danger', text: 'Delete',
+          class: 'button', text: 'Cancel', dataset: { focus: 'confirm:cancel' },
+          onclick: () => { setMenu(true); findByKey('menu:delete')?.focus(); },
+        }),
+        el('button', {
+          class: 'button danger', text: 'Delete', dataset: { focus: 'confirm:delete' },
           onclick: () => {
             page.menuOpen = false;
             page.confirmDelete = false;
@@ -83,22 +113,24 @@ function menu(layout, currentCount) {
             page.selection = chooseSelection(rest, null, NEW_PANE);
             send('delete', { name: layout.name });
             view.draw();
+            // The focus goes to what is selected now.
+            if (page.selection === NEW_PANE || !focusByKey(rowFocusKey(page.selection))) focusByKey('layout-name');
           },
         })));
   }
-  return el('div', { class: 'menu', role: 'menu' },
+  return el('div', { class: 'menu', role: 'menu', 'aria-label': 'More', onkeydown: menuKeys },
     el('button', {
-      class: 'menu-item', role: 'menuitem',
-      onclick: () => { page.menuOpen = false; view.draw(); send('replace', { name: layout.name }); },
+      class: 'menu-item', role: 'menuitem', dataset: { focus: 'menu:replace' },
+      onclick: () => { setMenu(false); send('replace', { name: layout.name }); },
     }, icon('refresh'), el('span', { class: 'menu-text' },
       el('span', { text: 'Update from current windows' }),
       el('span', { class: 'menu-line', text: `Re-captures the ${plural(currentCount, 'window')} on this desktop` }))),
-    el('button', { class: 'menu-item', role: 'menuitem', onclick: startRenaming },
+    el('button', { class: 'menu-item', role: 'menuitem', dataset: { focus: 'menu:rename' }, onclick: startRenaming },
       icon('pencil'), el('span', { class: 'menu-text', text: 'Rename' })),
-    el('div', { class: 'menu-separator' }),
+    el('div', { class: 'menu-separator', role: 'separator' }),
     el('button', {
-      class: 'menu-item danger', role: 'menuitem',
-      onclick: () => { page.confirmDelete = true; view.draw(); },
+      class: 'menu-item danger', role: 'menuitem', dataset: { focus: 'menu:delete' },
+      onclick: () => setMenu(true, true),
     }, icon('trash'), el('span', { class: 'menu-text', text: 'Delete Layout…' })));
 }
 
@@ -121,13 +153,15 @@ function head(layout, state) {
         el('div', { class: 'menu-anchor' },
           el('button', {
             class: `round-button more${page.menuOpen ? ' pressed' : ''}`, title: 'More', 'aria-label': 'More',
-            'aria-expanded': String(page.menuOpen),
-            onclick: () => { page.menuOpen = !page.menuOpen; page.confirmDelete = false; view.draw(); },
+            'aria-expanded': String(page.menuOpen), 'aria-haspopup': 'menu', dataset: { focus: 'more' },
+            onclick: () => setMenu(!page.menuOpen),
           }, icon('more')),
           page.menuOpen && menu(layout, (state.current ?? []).length)),
         el('button', {
-          class: 'button primary large apply', id: 'apply-button', disabled: applying,
-          onclick: () => applyLayout(layout.name),
+          // aria-disabled, not disabled: a focused Apply keeps the focus while it runs.
+          class: 'button primary large apply', id: 'apply-button', 'aria-disabled': applying ? 'true' : null,
+          dataset: { focus: 'apply' },
+          onclick: () => { if (page.applying !== layout.name) applyLayout(layout.name); },
         }, applying
           ? [el('span', { class: 'spinner' }), el('span', { text: 'Arranging…' })]
           : [el('span', { text: 'Apply Layout' }), el('kbd', { class: 'hint', text: '↩' })]))),
@@ -141,6 +175,7 @@ function autoApplyRow(layout) {
   const on = !!layout.autoApply;
   const toggle = el('button', {
     class: `switch${on ? ' on' : ''}`, role: 'switch', 'aria-checked': String(on), 'aria-label': 'Auto-apply',
+    dataset: { focus: 'auto-apply' },
     onclick: () => {
       toggle.classList.toggle('on');
       toggle.setAttribute('aria-checked', String(toggle.classList.contains('on')));
@@ -170,7 +205,7 @@ function banners(layout, state) {
           ? 'Try it: unplug a screen, then plug it back in. Your windows come right back.'
           : `Try it: move a few windows around, then press ${APPLY_SHORTCUT}. They all go right back.`,
       }),
-      el('button', { class: 'link', text: 'Got it', onclick: () => { writeMark(TRY_IT_DONE, '1'); view.draw(); } })));
+      el('button', { class: 'link', text: 'Got it', dataset: { focus: 'tip-got-it' }, onclick: () => { writeMark(TRY_IT_DONE, '1'); view.draw(); } })));
   }
   return out;
 }

@@ -9,15 +9,17 @@ import { drawNewPane } from './new_layout_pane.js';
 import { drawStage } from './stage.js';
 import { stageSize } from './stage_geometry.js';
 import { enableEditing } from './stage_editing.js';
+import { enableKeyboardEditing } from './stage_keys.js';
+import { keepingFocus, keepTabInside, inertBehind } from './focus.js';
 import { linkStageToCards } from './apps_cards.js';
 import { showPageToast } from './in_page_toast.js';
 import { handleKey } from './keyboard.js';
-import { showDialog, closeDialog, dialogOpen, refreshDialog } from './dialog_frame.js';
+import { showDialog, closeDialog, dialogOpen, dialogCard, refreshDialog, onDialogsChanged } from './dialog_frame.js';
 import { settingsDialog } from './settings_dialog.js';
 import { whatsNewDialog } from './whats_new_dialog.js';
 import { updateDialog } from './update_dialog.js';
-import { drawFirstRun } from './first_run.js';
-import { startTour, endTour, drawTour, tourRunning } from './tour.js';
+import { drawFirstRun, firstRunCard } from './first_run.js';
+import { startTour, endTour, drawTour, tourRunning, tourCard, onTourChanged } from './tour.js';
 
 const regions = {
   sidebar: document.getElementById('sidebar'),
@@ -42,7 +44,7 @@ function moveWindow(position, box, unit) {
   window.screen = box.uuid;
   window.screenName = box.name;
   window.unit = unit;
-  drawCurrentStage();
+  keepingFocus(drawCurrentStage);
   send('moveWindow', { name: layout.name, index: position, screen: box.uuid, unit });
 }
 
@@ -63,19 +65,17 @@ function drawCurrentStage() {
   }
 }
 
-// Redraws keep the focused field and its caret where they were.
-function keepingFocus(draw) {
-  const active = document.activeElement;
-  const id = active?.id;
-  const range = active?.matches?.('input') ? [active.selectionStart, active.selectionEnd] : null;
-  draw();
-  if (id && document.activeElement !== active) {
-    const again = document.getElementById(id);
-    if (again) {
-      again.focus();
-      if (range) again.setSelectionRange(...range);
-    }
-  }
+// What lies over the page and has the keyboard: the tour, else a dialog, else the first-run
+// card; everything under it is out of reach.
+function topCard() {
+  if (tourRunning()) return tourCard();
+  if (dialogOpen()) return dialogCard();
+  return firstRunCard();
+}
+
+function layersChanged() {
+  const card = topCard();
+  inertBehind(card ? card.closest('body > *') : null);
 }
 
 function draw() {
@@ -90,6 +90,7 @@ function draw() {
     drawCurrentStage();
   });
   drawTour();
+  layersChanged();
 }
 
 const dialogs = { settings: settingsDialog, whatsNew: whatsNewDialog, update: updateDialog };
@@ -145,7 +146,13 @@ window.brimletReceive = message => {
   }
 };
 
-document.addEventListener('keydown', e => handleKey(e, { tourRunning, endTour, dialogOpen, closeDialog }));
+document.addEventListener('keydown', e => {
+  const card = topCard();
+  if (e.key === 'Tab' && card) keepTabInside(card, e);
+  else handleKey(e, { tourRunning, endTour, dialogOpen, closeDialog, firstRunShown: () => firstRunCard() !== null });
+});
+onDialogsChanged(layersChanged);
+onTourChanged(layersChanged);
 
 // A click anywhere outside the layout menu closes it.
 document.addEventListener('click', e => {
@@ -163,5 +170,6 @@ window.addEventListener('resize', () => {
 });
 
 enableEditing(stage, moveWindow);
+enableKeyboardEditing(stage, moveWindow);
 linkStageToCards(stage);
 send('ready');

@@ -35,7 +35,7 @@ export function drawNewPane(regions, state) {
   const note = el('p', { class: 'name-note' });
   const field = el('input', {
     class: 'name-field', id: 'layout-name', placeholder: 'Name this layout', spellcheck: 'false',
-    'aria-label': 'Layout name', value: page.nameTouched ? page.typedName : String(state.suggestedName ?? ''),
+    'aria-label': 'Layout name', dataset: { focus: 'layout-name' }, value: page.nameTouched ? page.typedName : String(state.suggestedName ?? ''),
     oninput: () => {
       page.typedName = field.value;
       page.nameTouched = true;
@@ -53,7 +53,7 @@ export function drawNewPane(regions, state) {
     el('div', { class: 'save-row-form' },
       field,
       el('button', {
-        class: 'button primary large', id: 'save-button', text: 'Save Layout', disabled: !count,
+        class: 'button primary large', id: 'save-button', text: 'Save Layout', disabled: !count, dataset: { focus: 'save' },
         onclick: () => save(field, state),
       })),
     note);

@@ -16,6 +16,10 @@ function screenNames(screens) {
   return (screens ?? []).map(s => String(s.name ?? '')).join('\n');
 }
 
+export function rowFocusKey(name) {
+  return `row:${name}`;
+}
+
 function layoutRow(layout, state) {
   let thumb = thumbnails.get(layout.name);
   if (!thumb) {
@@ -25,10 +29,14 @@ function layoutRow(layout, state) {
   drawThumbnail(thumb, layout.screens, layout.windows);
   const selected = page.selection === layout.name;
   const count = (layout.windows ?? []).length;
+  const auto = !!layout.autoApply;
+  const active = state.lastApplied === layout.name;
+  // The full name as a tooltip: a long one is cut in the row.
   return el('button', {
     class: `layout-row${selected ? ' selected' : ''}`,
     'aria-current': selected ? 'true' : null,
-    dataset: { layout: layout.name },
+    title: layout.name,
+    dataset: { layout: layout.name, focus: rowFocusKey(layout.name) },
     onclick: () => view.select(layout.name),
   },
   thumb,
@@ -36,8 +44,10 @@ function layoutRow(layout, state) {
     el('span', { class: 'row-name', text: layout.name }),
     el('span', { class: 'row-meta' },
       el('span', { text: plural(count, 'window') }),
-      layout.autoApply && el('span', { class: 'tag auto', text: 'Auto', title: 'Applies by itself when this screen setup is detected' }),
-      state.lastApplied === layout.name && el('span', { class: 'tag active', text: 'Active', title: 'The layout applied most recently' }))));
+      // The tags wrap together, never one alone on a line.
+      (auto || active) && el('span', { class: 'row-tags' },
+        auto && el('span', { class: 'tag auto', text: 'Auto', title: 'Applies by itself when this screen setup is detected' }),
+        active && el('span', { class: 'tag active', text: 'Active', title: 'The layout applied most recently' })))));
 }
 
 function connectedGroup(state, matching) {
@@ -51,11 +61,12 @@ function connectedGroup(state, matching) {
         title: 'New layout for these screens  Ctrl+N',
         'aria-label': 'New layout for these screens',
         'aria-pressed': pressed ? 'true' : 'false',
+        dataset: { focus: 'new-layout' },
         onclick: () => view.select(NEW_PANE),
       }, icon('plus'))),
     matching.length
       ? matching.map(l => layoutRow(l, state))
-      : el('button', { class: 'save-row', onclick: () => view.select(NEW_PANE) },
+      : el('button', { class: 'save-row', dataset: { focus: 'save-row' }, onclick: () => view.select(NEW_PANE) },
         icon('plus'), el('span', { text: 'Save a layout for these screens' })));
 }
 
@@ -67,7 +78,7 @@ function otherGroup(group, state) {
 
 function updateNotice(update) {
   const version = String(update?.version ?? '');
-  const whatsNew = () => el('button', { class: 'link', text: 'What’s new', onclick: () => view.openDialog('update') });
+  const whatsNew = () => el('button', { class: 'link', text: 'What’s new', dataset: { focus: 'update-whats-new' }, onclick: () => view.openDialog('update') });
   switch (update?.status) {
     case 'downloading':
       return el('div', { class: 'update-notice' },
@@ -75,11 +86,11 @@ function updateNotice(update) {
     case 'ready':
       return el('div', { class: 'update-notice' },
         el('div', { class: 'update-line' }, el('span', { text: `Version ${version} is ready` }), whatsNew()),
-        el('button', { class: 'button primary small', text: 'Restart', onclick: () => send('installUpdate') }));
+        el('button', { class: 'button primary small', text: 'Restart', dataset: { focus: 'update-action' }, onclick: () => send('installUpdate') }));
     case 'available':
       return el('div', { class: 'update-notice' },
         el('div', { class: 'update-line' }, el('span', { text: `Version ${version} is available` }), whatsNew()),
-        el('button', { class: 'button primary small', text: 'Update', onclick: () => send('downloadUpdate') }));
+        el('button', { class: 'button primary small', text: 'Update', dataset: { focus: 'update-action' }, onclick: () => send('downloadUpdate') }));
     default:
       return null;
   }
@@ -101,10 +112,10 @@ export function drawSidebar(sidebar, state) {
     el('div', { class: 'side-scroll' }, connectedGroup(state, matching), others.map(g => otherGroup(g, state))),
     el('footer', { class: 'side-foot' },
       updateNotice(state.update),
-      el('button', { class: 'foot-button', id: 'open-settings', onclick: () => view.openDialog('settings') },
+      el('button', { class: 'foot-button', id: 'open-settings', dataset: { focus: 'open-settings' }, onclick: () => view.openDialog('settings') },
         icon('gear'), el('span', { text: 'Settings' })),
       el('button', {
-        class: 'foot-button', id: 'open-whats-new', title: `Version ${state.update?.current ?? ''}`,
+        class: 'foot-button', id: 'open-whats-new', title: `Version ${state.update?.current ?? ''}`, dataset: { focus: 'open-whats-new' },
         onclick: () => view.openDialog('whatsNew'),
       }, icon('sparkle'), el('span', { text: 'What’s new' }), unseen && el('span', { class: 'new-dot', 'aria-label': 'New' }))));
   sidebar.querySelector('.side-scroll').scrollTop = scroll;

@@ -3,7 +3,7 @@
 import { el, appIcon } from './dom.js';
 import { icon } from './icons.js';
 import { reconcile, clearKeyed } from './keyed_drawing.js';
-import { friendlyScreenName } from './text_rules.js';
+import { friendlyScreenName, windowNames } from './text_rules.js';
 import {
   STAGE_MARGINS, THUMB, screenBoxes, boxOfWindow, windowRect, drawingOrder, shrink, tileIconSize,
   centreInside,
@@ -11,13 +11,14 @@ import {
 
 const TILE_INSET = 2;
 const MOVE_HINT = 'Drag to move it, or its corner to resize';
+const KEY_HINT = 'Arrow keys move it; Shift and the arrow keys resize it.';
 
 function tileTooltip(window, editable) {
   const text = `${window.app ?? ''} — ${window.title || 'Untitled'}`;
   return editable ? `${text}\n${MOVE_HINT}` : text;
 }
 
-function fillTile(node, item, rect, { editable, showIcon, onRemove }) {
+function fillTile(node, item, rect, { editable, showIcon, onRemove, name }) {
   const size = tileIconSize(rect);
   const body = el('div', { class: 'tile-body' });
   if (showIcon && size >= 14) {
@@ -30,15 +31,17 @@ function fillTile(node, item, rect, { editable, showIcon, onRemove }) {
   node.title = tileTooltip(item.window, editable);
   if (editable) {
     node.append(
+      // The tooltip stays as it is; the name says which window, with the same words around it.
       el('button', {
-        class: 'tile-remove', title: 'Remove this window from the layout', 'aria-label': 'Remove this window from the layout',
+        class: 'tile-remove', title: 'Remove this window from the layout', 'aria-label': `Remove ${name} from the layout`,
+        dataset: { focus: `remove:${item.position}` },
         onpointerdown: e => e.stopPropagation(),
         onclick: e => {
           e.stopPropagation();
           onRemove(item.position);
         },
       }, icon('close')),
-      el('div', { class: 'tile-grip', title: 'Drag to resize' }, icon('grip')),
+      el('div', { class: 'tile-grip', title: 'Drag to resize', 'aria-hidden': 'true' }, icon('grip')),
     );
   }
 }
@@ -68,14 +71,16 @@ export function drawStage(stage, { screens, windows, editable, width, height, on
   }
   const order = boxes.length ? drawingOrder(windows) : [];
   const rects = order.map(item => windowRect(boxOfWindow(boxes, item.window), item.unit));
+  const names = windowNames(windows);
   order.forEach((item, rank) => {
     const rect = rects[rank];
     const covered = rects.slice(rank + 1).some(later => centreInside(rect, later));
     const w = item.window;
+    const name = names.get(item.position);
     items.push({
       key: item.key, className: 'tile', rect: shrink(rect, TILE_INSET, 4), z: 10 + rank,
-      signature: JSON.stringify([w.bundleID, w.app, w.title, Math.round(tileIconSize(rect)), rect.w > 96 && rect.h > 80, !covered, editable, item.position]),
-      fill: node => fillTile(node, item, rect, { editable, showIcon: !covered, onRemove }),
+      signature: JSON.stringify([w.bundleID, w.app, w.title, Math.round(tileIconSize(rect)), rect.w > 96 && rect.h > 80, !covered, editable, item.position, name]),
+      fill: node => fillTile(node, item, rect, { editable, showIcon: !covered, onRemove, name }),
     });
   });
   if (boxes.length && !order.length) {
@@ -85,7 +90,19 @@ export function drawStage(stage, { screens, windows, editable, width, height, on
     });
   }
   reconcile(stage, items);
-  for (const item of order) stage.keyed.get(item.key).dataset.position = String(item.position);
+  for (const item of order) {
+    const tile = stage.keyed.get(item.key);
+    tile.dataset.position = String(item.position);
+    // In the editable stage a tile is a Tab stop that the arrow keys move (stage_keys.js).
+    if (editable) {
+      tile.dataset.focus = `tile:${item.position}`;
+      tile.tabIndex = 0;
+      tile.setAttribute('role', 'group');
+      tile.setAttribute('aria-roledescription', 'window');
+      tile.setAttribute('aria-label', tileTooltip(item.window, false));
+      tile.setAttribute('aria-description', KEY_HINT);
+    }
+  }
   // What dragging needs from this drawing.
   stage.geometry = { boxes, order, windows: windows ?? [] };
 }

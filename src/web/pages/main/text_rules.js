@@ -81,3 +81,18 @@ export function appsOfLayout(windows) {
   });
   return [...apps.values()];
 }
+
+// A name for each window of a layout (by position) that tells it from the others, for the
+// controls that act on one window: the app's name and, when there is one, the second line of
+// the window's card (its short title, else "Window k" when the app has several).
+export function windowNames(windows) {
+  const names = new Map();
+  for (const app of appsOfLayout(windows)) {
+    app.windows.forEach((entry, i) => {
+      const title = isBrowserApp(app.bundleID) ? '' : shortTitle(entry.window.title, app.name);
+      const second = title || (app.windows.length > 1 ? `Window ${i + 1}` : '');
+      names.set(entry.position, second ? `${app.name} — ${second}` : app.name);
+    });
+  }
+  return names;
+}

@@ -3,6 +3,7 @@
 import { el } from './dom.js';
 import { page, send, selectedLayout } from './page_state.js';
 import { TOUR, spotlightRect, cardPosition } from './tour_placement.js';
+import { focusByKey } from './focus.js';
 
 function stepsFor(layoutSelected) {
   const connected = { target: '.group.connected', text: 'These are the screens connected right now.' };
@@ -27,21 +28,40 @@ export function tourRunning() {
   return page.tour !== null;
 }
 
+let layersChanged = () => {};
+
+// Called when the tour starts or ends (the page makes what lies behind unreachable).
+export function onTourChanged(callback) {
+  layersChanged = callback;
+}
+
+export function tourCard() {
+  return layer?.querySelector('.tour-card') ?? null;
+}
+
 export function startTour(tourLayer) {
   layer = tourLayer;
   page.tour = { steps: stepsFor(selectedLayout() !== null), step: 0 };
   layer.replaceChildren(
-    el('div', { class: 'tour-spotlight' }),
-    el('div', { class: 'tour-card', role: 'dialog', 'aria-label': 'Quick tour' }));
+    el('div', { class: 'tour-spotlight', 'aria-hidden': 'true' }),
+    el('div', {
+      class: 'tour-card', role: 'dialog', 'aria-modal': 'true', 'aria-label': 'Quick tour',
+      'aria-describedby': 'tour-text', tabindex: '-1',
+    }));
+  layersChanged();
   drawTour(true);
+  tourCard()?.focus({ preventScroll: true });
 }
 
+// Ends the tour; the focus goes back to Settings, where the tour was started.
 export function endTour() {
   if (!page.tour) return;
   page.tour = null;
   layer?.replaceChildren();
+  layersChanged();
   if (page.state) page.state.tourDone = true;
   send('tourDone');
+  focusByKey('open-settings');
 }
 
 function next() {
@@ -73,7 +93,7 @@ export function drawTour(newStep = false) {
     const forward = el('button', { class: 'button primary', text: last ? 'Got it' : 'Next', onclick: last ? endTour : next });
     card.replaceChildren(
       el('div', { class: 'tour-count', text: `10-second tour · ${step + 1} of ${steps.length}` }),
-      el('p', { class: 'tour-text', text: steps[step].text }),
+      el('p', { class: 'tour-text', id: 'tour-text', text: steps[step].text }),
       el('div', { class: 'tour-buttons' }, !last && el('button', { class: 'button', text: 'Skip', onclick: endTour }), forward));
     setTimeout(() => { if (forward.isConnected) forward.focus({ preventScroll: true }); }, 50);
   }

@@ -24,7 +24,7 @@ export function updateDialog() {
           el('h2', { class: 'dialog-title', text: `Version ${version} is ${ready ? 'ready' : 'available'}` }),
           el('div', { class: 'dialog-line', text: `You have ${current}.` }))),
       sections.length
-        ? el('div', { class: 'dialog-scroll' }, sections.map(s => versionSection(s)))
+        ? el('div', { class: 'dialog-scroll', tabindex: '0', role: 'region', 'aria-label': 'Changes by version' }, sections.map(s => versionSection(s)))
         : notes && el('p', { class: 'update-notes', text: notes }),
       el('div', { class: 'dialog-buttons' },
         el('button', { class: 'button', text: 'Not now', onclick: closeDialog }),

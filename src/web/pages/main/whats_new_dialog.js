@@ -24,7 +24,9 @@ export function whatsNewDialog() {
     label: 'What’s new',
     content: [
       el('h2', { class: 'dialog-title', text: 'What’s new' }),
-      el('div', { class: 'dialog-scroll' }, changeSections(CHANGELOG).map(s => versionSection(s, current))),
+      // A Tab stop, so the list scrolls by keyboard too.
+      el('div', { class: 'dialog-scroll', tabindex: '0', role: 'region', 'aria-label': 'Changes by version' },
+        changeSections(CHANGELOG).map(s => versionSection(s, current))),
       el('div', { class: 'dialog-buttons' }, el('button', { class: 'button primary', text: 'Done', onclick: closeDialog })),
     ],
     // The sidebar dot goes once the list was seen.

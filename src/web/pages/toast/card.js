@@ -1,6 +1,8 @@
 // One toast card, built from a description the program sent. Every text goes in as text.
 import { buildMark, kindOf, svg } from './marks.js';
 
+const SHORTCUT = 'Ctrl+Alt+Shift+Z';
+
 // The countdown ring's circumference: radius 10.
 export const ringLength = 62.83;
 
@@ -27,6 +29,10 @@ function actionButton(action, onPress) {
   ]);
   const label = document.createElement('span');
   label.textContent = action === 'redo' ? 'Redo' : 'Undo';
+  // The toast never takes the focus, so the program presses this button for a global shortcut;
+  // its name says which, after the visible word.
+  button.setAttribute('aria-label', `${label.textContent} (${SHORTCUT})`);
+  button.setAttribute('aria-keyshortcuts', 'Control+Alt+Shift+Z');
   button.append(ring, label);
   button.addEventListener('click', onPress);
   return { button, ring: ring.querySelector('.left') };
