@@ -200,8 +200,13 @@ test('apps cards: an app’s windows sit together, browsers show no title, and t
     ]);
     const spotify = page.locator('.app-card', { hasText: 'Spotify' });
     assert.equal(await spotify.locator('.launch').getAttribute('title'), 'Spotify is only moved if it’s already open.');
-    assert.equal(await spotify.locator('.launch').isVisible(), true, 'an off switch always shows');
-    assert.equal(await page.locator('.app-card', { hasText: 'Outlook' }).locator('.launch').isVisible(), false);
+    const opacity = locator => locator.evaluate(n => getComputedStyle(n).opacity);
+    assert.equal(await opacity(spotify.locator('.launch')), '1', 'an off switch always shows');
+    const outlook = page.locator('.app-card', { hasText: 'Outlook' });
+    assert.equal(await opacity(outlook.locator('.launch')), '0');
+    await outlook.hover();
+    assert.equal(await opacity(outlook.locator('.launch')), '1', 'an on switch shows under the pointer');
+    await page.mouse.move(0, 0);
     await spotify.locator('.switch').click();
     assert.deepEqual(await host.messages(), [{ action: 'toggleLaunch', name: 'Office', bundleID: 'C:\\Users\\ana\\AppData\\Roaming\\Spotify\\Spotify.exe' }]);
     // A card click focuses its window: card and tile stay lit together.

@@ -55,3 +55,63 @@ for (const scheme of ['light', 'dark']) {
     await fresh.close();
   });
 }
+
+// High contrast, the smallest window and 200 % text: screenshots to look at, and the checks that
+// the page still lays out and keeps its marks there.
+test('main page screenshots in forced colours, at 900 × 620 and at 200 % text', async () => {
+  const open = options => openPage(browser, { reducedMotion: 'reduce', storage: { 'brimlet-seen-changes': '1.4', 'brimlet-try-it-done': '1' }, ...options });
+
+  const forced = await open({ viewport: { width: 1120, height: 760 }, forcedColors: 'active' });
+  await forced.pushState(officeState());
+  await settled(forced.page);
+  const look = await forced.page.evaluate(() => {
+    const style = s => getComputedStyle(document.querySelector(s));
+    return {
+      selected: style('.layout-row.selected').backgroundColor,
+      other: style('.layout-row:not(.selected)').backgroundColor,
+      switchEdge: style('.auto-row .switch').borderTopStyle,
+      screenEdge: style('.stage .screen').borderTopStyle,
+      tileEdge: style('.stage .tile').borderTopStyle,
+    };
+  });
+  assert.notEqual(look.selected, look.other, 'the selected row stands out');
+  assert.deepEqual([look.switchEdge, look.screenEdge, look.tileEdge], ['solid', 'solid', 'solid']);
+  await forced.screenshot('main-forced-colours-layout');
+  await forced.page.locator('#open-settings').click();
+  await settled(forced.page);
+  assert.equal(await forced.page.locator('.dialog-card').evaluate(n => getComputedStyle(n).borderTopStyle), 'solid');
+  await forced.screenshot('main-forced-colours-settings');
+  await forced.close();
+
+  const small = await open({ viewport: { width: 900, height: 620 } });
+  await small.pushState(officeState());
+  await settled(small.page);
+  const stage = await small.page.evaluate(() => {
+    const s = document.querySelector('.stage').getBoundingClientRect();
+    const screens = [...document.querySelectorAll('.stage .screen')].map(n => n.getBoundingClientRect());
+    const used = Math.max(...screens.map(r => r.bottom)) - Math.min(...screens.map(r => r.top));
+    const names = [...document.querySelectorAll('.tile-name')].map(n => ({
+      text: n.textContent, cut: n.scrollHeight > n.clientHeight + 1 || n.scrollWidth > n.clientWidth + 1 }));
+    return { share: used / s.height, names };
+  });
+  assert.ok(stage.share >= 0.45, `the screens use ${stage.share} of the stage's height`);
+  assert.ok(stage.names.length > 0 && stage.names.every(n => !n.cut), JSON.stringify(stage.names));
+  await small.screenshot('main-900x620-layout');
+  await small.close();
+
+  // 200 % text in the default 1120 × 760 window lays the page out in 560 × 380 CSS pixels.
+  const large = await open({ viewport: { width: 560, height: 380 }, deviceScaleFactor: 2 });
+  await large.pushState(officeState());
+  await settled(large.page);
+  const head = await large.page.evaluate(() => {
+    const r = s => document.querySelector(s).getBoundingClientRect();
+    return { title: r('#head .title'), apply: r('#apply-button'), pane: r('#pane'), auto: r('.layout-row.selected .tag.auto'), active: r('.layout-row.selected .tag.active') };
+  });
+  assert.ok(head.title.height < 40, `the title is on one line: ${JSON.stringify(head.title)}`);
+  assert.ok(head.apply.right <= head.pane.right, 'the actions stay inside the pane');
+  assert.equal(head.auto.top, head.active.top, 'the row’s tags wrap together');
+  await large.screenshot('main-200-percent-text-layout');
+  await large.page.locator('#pane').evaluate(n => { n.scrollTop = n.scrollHeight; });
+  await large.screenshot('main-200-percent-text-apps');
+  await large.close();
+});

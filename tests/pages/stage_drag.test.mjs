@@ -2,25 +2,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { launchBrowser, openPage } from './support/page_harness.mjs';
-import { officeState } from './support/states.mjs';
-
-const A = { uuid: 'AAAAAAAAAAAAAAAA', name: 'Left screen', frame: { x: 0, y: 0, w: 1920, h: 1080 } };
-const B = { uuid: 'BBBBBBBBBBBBBBBB', name: 'Right screen', frame: { x: 1920, y: 0, w: 1920, h: 1080 } };
-const w = (app, screen, unit) => ({ app, bundleID: `C:\\Apps\\${app}.exe`, title: `${app} window`, screen: screen.uuid, screenName: screen.name, unit });
-
-function deskState() {
-  const screens = [A, B];
-  return {
-    ...officeState(),
-    screens,
-    layouts: [{ name: 'Desk', autoApply: false, matchesCurrent: true, screens, windows: [
-      w('Notes', A, { x: 0.1, y: 0.1, w: 0.3, h: 0.3 }),
-      w('Mail', A, { x: 0.5, y: 0.5, w: 0.4, h: 0.4 }),
-      w('Editor', B, { x: 0.2, y: 0.2, w: 0.5, h: 0.5 }),
-    ] }],
-    lastApplied: 'Desk',
-  };
-}
+import { deskState, SCREEN_A as A, SCREEN_B as B } from './support/states.mjs';
 
 let browser;
 before(async () => { browser = await launchBrowser(); });

@@ -195,6 +195,21 @@ test('Undo sends its action once, stops the ring and hides after 800 ms unless a
   await host.close();
 });
 
+test('the card is announced: it sits in a live region, and Undo and Redo say their shortcut', async () => {
+  const host = await openToast();
+  const { page } = host;
+  await host.show({ ...plain('Home arranged', { sub: '3 windows put in place' }), action: 'undo' });
+  const region = page.getByRole('status');
+  assert.equal(await region.getAttribute('aria-live'), 'polite');
+  assert.equal(await region.locator('.card .title').textContent(), 'Home arranged', 'the card is drawn inside the live region');
+  const undo = page.getByRole('button', { name: 'Undo (Ctrl+Alt+Shift+Z)', exact: true });
+  assert.equal(await undo.textContent(), 'Undo', 'the visible word stays');
+  assert.equal(await undo.getAttribute('aria-keyshortcuts'), 'Control+Alt+Shift+Z');
+  await host.show({ kind: 'undo', title: 'Windows put back', sub: '', icons: [], action: 'redo', seconds: 7 });
+  assert.equal(await page.getByRole('button', { name: 'Redo (Ctrl+Alt+Shift+Z)', exact: true }).count(), 1);
+  await host.close();
+});
+
 test('texts are put in as text and cut with an ellipsis at 380 pixels', async () => {
   const host = await openToast();
   const title = '<img src=x onerror="window.__hit=1">' + 'Long layout name '.repeat(8) + 'arranged';

@@ -64,3 +64,22 @@ export function freshState() {
   const state = officeState();
   return { ...state, layouts: [], lastApplied: null, suggestedName: 'Office' };
 }
+
+// Two alike screens side by side with three windows, for the editable stage.
+export const SCREEN_A = { uuid: 'AAAAAAAAAAAAAAAA', name: 'Left screen', frame: { x: 0, y: 0, w: 1920, h: 1080 } };
+export const SCREEN_B = { uuid: 'BBBBBBBBBBBBBBBB', name: 'Right screen', frame: { x: 1920, y: 0, w: 1920, h: 1080 } };
+const desk = (app, screen, unit) => ({ app, bundleID: `C:\\Apps\\${app}.exe`, title: `${app} window`, screen: screen.uuid, screenName: screen.name, unit });
+
+export function deskState() {
+  const screens = [SCREEN_A, SCREEN_B];
+  return {
+    ...officeState(),
+    screens,
+    layouts: [{ name: 'Desk', autoApply: false, matchesCurrent: true, screens, windows: [
+      desk('Notes', SCREEN_A, { x: 0.1, y: 0.1, w: 0.3, h: 0.3 }),
+      desk('Mail', SCREEN_A, { x: 0.5, y: 0.5, w: 0.4, h: 0.4 }),
+      desk('Editor', SCREEN_B, { x: 0.2, y: 0.2, w: 0.5, h: 0.5 }),
+    ] }],
+    lastApplied: 'Desk',
+  };
+}

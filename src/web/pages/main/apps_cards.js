@@ -11,14 +11,15 @@ export function lightWindow(position, on) {
   }
 }
 
-function launchSwitch(layoutName, app) {
+function launchSwitch(layoutName, app, k) {
   const on = app.windows[0].window.launch !== false;
   const name = app.name;
+  const several = app.windows.length > 1;
   const button = el('button', {
     class: `switch small${on ? ' on' : ''}`, role: 'switch', 'aria-checked': String(on),
     // The visible words first, then which app: each switch has a name of its own.
-    'aria-label': `Open if closed: ${name}`,
-    dataset: { focus: `launch:${app.bundleID}` },
+    'aria-label': `Open if closed: ${name}${several ? `, ${k} of ${app.windows.length}` : ''}`,
+    dataset: { focus: `launch:${app.bundleID}#${k}` },
     onclick: e => {
       e.stopPropagation();
       button.classList.toggle('on');
@@ -58,7 +59,7 @@ function windowCard(layoutName, app, entry, k) {
     several && el('span', { class: 'card-count', text: `${k} of ${app.windows.length}` })),
   el('div', { class: 'card-app', text: app.name }),
   el('div', { class: 'card-title', text: second }),
-  launchSwitch(layoutName, app));
+  launchSwitch(layoutName, app, k));
   return card;
 }
 

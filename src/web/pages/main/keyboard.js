@@ -35,13 +35,15 @@ export function handleKey(e, { tourRunning, endTour, dialogOpen, closeDialog, fi
     return;
   }
   if (!page.state || e.defaultPrevented) return;
+  // Nothing reaches the page while something lies over it.
+  if (tourRunning() || dialogOpen() || firstRunShown()) return;
   if ((e.ctrlKey || e.metaKey) && !e.altKey && e.key.toLowerCase() === 'n') {
     e.preventDefault();
     view.select(NEW_PANE);
     return;
   }
-  // Keys below belong to the page itself, not to a field or to what lies over the page.
-  if (inField || tourRunning() || dialogOpen() || firstRunShown() || e.ctrlKey || e.altKey || e.metaKey) return;
+  // Keys below belong to the page itself, not to a field.
+  if (inField || e.ctrlKey || e.altKey || e.metaKey) return;
   if (e.key === 'ArrowDown' || e.key === 'ArrowUp') {
     e.preventDefault();
     // With the menu open the arrows go into it, not to the layout behind it.

@@ -7,7 +7,7 @@ import { drawSidebar } from './sidebar.js';
 import { drawLayoutPane } from './layout_pane.js';
 import { drawNewPane } from './new_layout_pane.js';
 import { drawStage } from './stage.js';
-import { stageSize } from './stage_geometry.js';
+import { stageSize, fittedStageHeight } from './stage_geometry.js';
 import { enableEditing } from './stage_editing.js';
 import { enableKeyboardEditing } from './stage_keys.js';
 import { keepingFocus, keepTabInside, inertBehind } from './focus.js';
@@ -56,10 +56,15 @@ function removeWindow(position) {
 function drawCurrentStage() {
   const state = page.state;
   const layout = selectedLayout();
-  const { width, height } = stageSize(regions.pane.clientWidth);
+  // The pane's padding is 40 px, less in a small window: the stage takes the width inside it.
+  const pad = getComputedStyle(regions.pane);
+  const inner = regions.pane.clientWidth - parseFloat(pad.paddingLeft) - parseFloat(pad.paddingRight);
+  const { width, height: most } = stageSize(inner + 80);
+  const screens = layout ? layout.screens : state.screens;
+  const height = fittedStageHeight(screens, width, most);
   drawStage(stage, layout
-    ? { screens: layout.screens, windows: layout.windows, editable: true, width, height, onRemove: removeWindow }
-    : { screens: state.screens, windows: state.current, editable: false, width, height });
+    ? { screens, windows: layout.windows, editable: true, width, height, onRemove: removeWindow }
+    : { screens, windows: state.current, editable: false, width, height });
   for (const tile of stage.querySelectorAll('.tile')) {
     tile.classList.toggle('lit', Number(tile.dataset.position) === page.focusedWindow);
   }

@@ -9,6 +9,21 @@ export function stageSize(paneWidth) {
   return { width, height: Math.round(Math.min(Math.max(width * 0.46, 280), 420)) };
 }
 
+// Screens much wider than the stage (three side by side in a small window) would leave most of
+// its height empty: the stage then shrinks to what they need at its width, down to 200 px.
+export const FITTED_STAGE_MIN = 200;
+
+export function fittedStageHeight(screens, width, height, margins = STAGE_MARGINS) {
+  const list = screens ?? [];
+  if (!list.length) return height;
+  const frames = list.map(screenFrame);
+  const bw = Math.max(...frames.map(f => f.x + f.w)) - Math.min(...frames.map(f => f.x));
+  const bh = Math.max(...frames.map(f => f.y + f.h)) - Math.min(...frames.map(f => f.y));
+  if (!(bw > 0 && bh > 0)) return height;
+  const needed = Math.ceil(bh * (width - 2 * margins.side) / bw + margins.top + margins.bottom);
+  return Math.min(height, Math.max(needed, FITTED_STAGE_MIN));
+}
+
 // A screen without a frame (saved elsewhere or long ago) stands beside the others.
 export function screenFrame(screen, position) {
   const f = screen?.frame;
