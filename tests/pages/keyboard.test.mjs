@@ -85,6 +85,10 @@ test('the More menu takes the focus, the arrows walk its items, and Escape gives
     await page.keyboard.press('ArrowUp');
     assert.equal(await focusedKey(page), 'menu:delete');
     assert.equal(await selectedName(page), 'Office', 'the arrows did not switch the layout behind the menu');
+    await page.keyboard.press('Tab');
+    assert.equal(await focusedKey(page), 'menu:replace', 'Tab goes round the menu');
+    await page.keyboard.press('Shift+Tab');
+    assert.equal(await focusedKey(page), 'menu:delete');
     await page.keyboard.press('Escape');
     assert.equal(await page.locator('.menu').count(), 0);
     assert.equal(await focusedKey(page), 'more');

@@ -134,6 +134,7 @@ test('Apply shows "Arranging…" until an "applied" notice, which also shows the
     assert.equal(await apply.textContent(), 'Apply Layout↩');
     assert.equal(await page.locator('.page-toast .toast-title').textContent(), 'Office arranged');
     assert.equal(await page.locator('.page-toast .toast-sub').textContent(), '7 windows · 2 screens');
+    assert.equal(await page.getByRole('status').locator('.toast-title').textContent(), 'Office arranged', 'read out by screen readers');
     await host.receive({ type: 'notify', text: 'Quiet', kind: 'info', silent: true });
     assert.equal(await page.locator('.page-toast .toast-title').textContent(), 'Office arranged');
   });

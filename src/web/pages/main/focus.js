@@ -75,11 +75,11 @@ export function keepTabInside(container, e) {
   stops[next].focus({ preventScroll: false });
 }
 
-// Makes everything but the layer `keep` unreachable (no focus, no pointer, hidden from screen
-// readers), or all reachable again when `keep` is null. The in-page toast stays heard.
+// The page's own regions and layers; the in-page toast is not among them, so it stays heard.
+const REGIONS = '.app, #overlay-layer, #dialog-layer, #tour-layer';
+
+// Makes every region but `keep` unreachable (no focus, no pointer, hidden from screen readers),
+// or all reachable again when `keep` is null.
 export function inertBehind(keep) {
-  for (const node of document.body.children) {
-    if (node.tagName === 'SCRIPT' || node.id === 'toast-layer') continue;
-    node.inert = keep !== null && node !== keep;
-  }
+  for (const node of document.querySelectorAll(REGIONS)) node.inert = keep !== null && node !== keep;
 }

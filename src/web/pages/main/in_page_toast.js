@@ -9,7 +9,8 @@ export function showPageToast(host, text, kind) {
   layer = host;
   const [title, ...details] = String(text ?? '').split('\n');
   const warn = kind === 'warn';
-  const toast = el('div', { class: `page-toast${warn ? ' warn' : ''}`, role: 'status' },
+  // The layer is the live region (it is there before any toast, so each new one is read out).
+  const toast = el('div', { class: `page-toast${warn ? ' warn' : ''}` },
     el('span', { class: 'toast-mark' }, icon(warn ? 'warn' : 'check')),
     el('div', { class: 'toast-text' },
       el('div', { class: 'toast-title', text: title }),

@@ -152,7 +152,8 @@ window.brimletReceive = message => {
 };
 
 document.addEventListener('keydown', e => {
-  const card = topCard();
+  // The open menu keeps Tab too, while the focus is in it.
+  const card = topCard() ?? document.activeElement?.closest?.('.menu');
   if (e.key === 'Tab' && card) keepTabInside(card, e);
   else handleKey(e, { tourRunning, endTour, dialogOpen, closeDialog, firstRunShown: () => firstRunCard() !== null });
 });
