@@ -19,11 +19,14 @@ struct Woke {};
 struct HandOver { std::string text; };
 struct Timer { std::uint8_t id = 0; };
 struct ShowMain {};
+// The toast window's view failed after it was made: from now on there is no toast.
+struct ToastViewLost {};
 // What an update worker thread found: the feed of a check, or the verified file of a download.
 struct UpdateResult { std::variant<CheckResult, DownloadResult> result; };
 
 using AppEvent = std::variant<PageMessage, ToastMessage, TrayClick, MenuChoice, Shortcut,
-                              DisplayChanged, Woke, HandOver, FollowUp, Timer, ShowMain, UpdateResult>;
+                              DisplayChanged, Woke, HandOver, FollowUp, Timer, ShowMain, UpdateResult,
+                              ToastViewLost>;
 
 // The program's own hotkey ids.
 inline constexpr std::uint32_t kShortcutApplyForScreens = 0x0209001E;

@@ -48,6 +48,11 @@ bool Dispatcher::dispatch(const AppEvent& event) {
             [&](const Timer& t) { return handle_update_timer(t.id); },
             [&](const ShowMain&) { show_main_window(); return false; },
             [&](const UpdateResult& r) { return handle_update_result(r); },
+            [&](const ToastViewLost&) {
+                // Notices then reach the main page as when there never was a toast.
+                state_.toast.reset();
+                return false;
+            },
         },
         event);
 }

@@ -117,15 +117,23 @@ int run_program(const ProgramOptions& options) {
     page_setup.webview_loader = webview_loader.module;
     page_setup.webview_loader_error = webview_loader.error;
     page_setup.dev_tools = options.webview_dev_tools;
-    // The view is made on the message loop; a failure there ends the program as one here does,
-    // through the quit that the tray's item would ask for.
-    page_setup.failed = [&win32, proxy = loop->proxy()](const std::string&) {
-        offer_webview_download(win32);
-        proxy->post(MenuChoice{"quit"});
+    // The views are made on the message loop. A main view lost there ends the program as one
+    // lost here does, through the quit the tray's item would ask for; the question is asked once
+    // the loop has ended, not inside the runtime's callback. A toast view lost there leaves the
+    // program without a toast.
+    bool main_view_lost = false;
+    page_setup.lost = [&main_view_lost, proxy = loop->proxy()](PageKind kind, const std::string&) {
+        if (kind == PageKind::Main) {
+            main_view_lost = true;
+            proxy->post(MenuChoice{"quit"});
+        } else {
+            proxy->post(ToastViewLost{});
+        }
     };
     std::string page_error;
     std::unique_ptr<PageHosts> pages = PageHosts::create(std::move(page_setup), page_error);
     if (!pages) {
+        OutputDebugStringW(to_wide("Brimlet: no page host: " + page_error + "\n").c_str());
         offer_webview_download(win32);
         return 0;
     }
@@ -177,10 +185,15 @@ int run_program(const ProgramOptions& options) {
     if (arguments.activation_url) dispatcher.handle_activation_url(*arguments.activation_url);
 
     // 23. Every event from now on, until the user quits.
-    // Quitting takes the tray icon out of the notification area; windows and threads go with
-    // the process.
-    return loop->run([&](const LoopEvent& event) { return handle_loop_event(dispatcher, event); },
-                     [&] { shell.remove_tray_icon(); });
+    // Quitting takes the tray icon out of the notification area and closes the views while their
+    // windows exist; windows and threads go with the process.
+    const int exit_code = loop->run([&](const LoopEvent& event) { return handle_loop_event(dispatcher, event); },
+                                    [&] {
+                                        shell.remove_tray_icon();
+                                        pages->close();
+                                    });
+    if (main_view_lost) offer_webview_download(win32);
+    return exit_code;
 }
 
 }  // namespace brimlet

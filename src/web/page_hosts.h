@@ -19,8 +19,10 @@ struct PageHostSetup {
     std::function<void(PageKind, std::string)> deliver;
     // An outside link of the main view, on the main thread.
     std::function<void(const std::string&)> open_url;
-    // The main view could not be made after all (it is made asynchronously).
-    std::function<void(const std::string&)> failed;
+    // A view was lost for good after it was made (it is made asynchronously, and made again when
+    // the runtime fails); on the main thread, from inside the runtime's callbacks, so it must
+    // only post.
+    std::function<void(PageKind, const std::string&)> lost;
     // The WebView2 loader loaded at start, or why there is none.
     void* webview_loader = nullptr;
     std::string webview_loader_error;
@@ -39,6 +41,9 @@ public:
     // The toast window's view; nothing when it cannot be made (the program then runs without
     // a toast).
     virtual PageView* add_toast_view(void* toast_window) = 0;
+    // At quit: the views let go of the runtime while their windows still exist; scripts sent
+    // after this are dropped.
+    virtual void close() = 0;
 };
 
 }  // namespace brimlet

@@ -8,22 +8,19 @@ namespace {
 
 class WebViewHosts final : public PageHosts {
 public:
-    WebViewHosts(PageHostSetup setup, std::unique_ptr<PageView> main) : setup_(std::move(setup)), main_(std::move(main)) {}
+    WebViewHosts(std::unique_ptr<WebViewHost> host, PageView& main) : host_(std::move(host)), main_(main) {}
 
-    PageView& main_view() override { return *main_; }
+    PageView& main_view() override { return main_; }
     PageView* add_toast_view(void* toast_window) override {
         std::string error;
-        // The toast's outside links are blocked and its failures are silent: it is optional.
-        toast_ = create_webview2_view({toast_window, PageKind::Toast, setup_.icons, setup_.deliver, {}, {},
-                                       setup_.webview_loader, setup_.webview_loader_error, setup_.dev_tools},
-                                      error);
-        return toast_.get();
+        // Its failures are silent: the toast is optional (the reason is in the debugger output).
+        return host_->add_view(PageKind::Toast, toast_window, error);
     }
+    void close() override { host_->close(); }
 
 private:
-    PageHostSetup setup_;
-    std::unique_ptr<PageView> main_;
-    std::unique_ptr<PageView> toast_;
+    std::unique_ptr<WebViewHost> host_;
+    PageView& main_;
 };
 
 class BridgeHosts final : public PageHosts {
@@ -33,6 +30,7 @@ public:
     PageView& main_view() override { return bridge_->view(PageKind::Main); }
     // The toast page is served to whichever browser opens it; its window stays the program's.
     PageView* add_toast_view(void*) override { return &bridge_->view(PageKind::Toast); }
+    void close() override {}
 
 private:
     std::unique_ptr<BridgeHost> bridge_;
@@ -41,11 +39,12 @@ private:
 }  // namespace
 
 std::unique_ptr<PageHosts> PageHosts::create(PageHostSetup setup, std::string& error) {
-    WebViewSetup main{setup.main_window, PageKind::Main, setup.icons,        setup.deliver,
-                      setup.open_url,    setup.failed,   setup.webview_loader, setup.webview_loader_error,
-                      setup.dev_tools};
-    if (auto view = create_webview2_view(std::move(main), error)) {
-        return std::make_unique<WebViewHosts>(std::move(setup), std::move(view));
+    WebViewHostSetup webview{setup.webview_loader, setup.webview_loader_error, setup.dev_tools, setup.icons,
+                             setup.deliver,        setup.open_url,             setup.lost};
+    if (auto host = WebViewHost::create(std::move(webview), error)) {
+        if (PageView* main = host->add_view(PageKind::Main, setup.main_window, error)) {
+            return std::make_unique<WebViewHosts>(std::move(host), *main);
+        }
     }
     if (!setup.bridge_file) return nullptr;
     std::string bridge_error;

@@ -178,6 +178,7 @@ TEST_F(DispatcherTest, OnlyTheQuitMenuItemEndsTheProgram) {
         {"show main", ShowMain{}},
         {"update check result", UpdateResult{CheckResult{}}},
         {"update download result", UpdateResult{DownloadResult{}}},
+        {"toast view lost", ToastViewLost{}},
     };
     std::vector<bool> kinds_seen(std::variant_size_v<AppEvent>);
     for (const Case& c : cases) {

@@ -68,5 +68,21 @@ TEST_F(DispatcherToast, WithoutAToastNoToastMessageIsHandled) {
     EXPECT_TRUE(toast_page.scripts.empty());
 }
 
+TEST_F(DispatcherToast, AfterTheToastViewIsLostNoticesReachTheMainPageAsWithoutAToast) {
+    toast_says(R"({"action": "ready"})");
+    EXPECT_FALSE(dispatcher.dispatch(ToastViewLost{}));
+    state.page_ready = true;
+    shell.active = false;  // the main window is not in front: a toast would have been shown
+    dispatcher.run_effects({Notify{"Couldn\u2019t check for updates", NoticeKind::Warn},
+                            Arranged{"Home", {}, "manual", 1}});
+    toast_says(R"({"action": "size", "w": 300})");
+
+    // Shown in the page, not marked silent, and nothing goes to the lost view or its window.
+    EXPECT_EQ(main_page.notices(),
+              std::vector<std::string>{notify_message("Couldn\u2019t check for updates", "warn", false)});
+    EXPECT_TRUE(toast_page.scripts.empty());
+    EXPECT_TRUE(toast_window.calls.empty());
+}
+
 }  // namespace
 }  // namespace brimlet
