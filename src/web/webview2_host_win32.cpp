@@ -354,6 +354,8 @@ bool View::attach() {
     }
     fit_to_host();
     sync_visibility();
+    // The window may have been shown and focused before its view was ready.
+    if (GetFocus() == window_) check(controller_->MoveFocus(COREWEBVIEW2_MOVE_FOCUS_REASON_PROGRAMMATIC), "MoveFocus");
     apply_settings(filter_context_menu());
 
     std::weak_ptr<int> alive = alive_;
