@@ -9,6 +9,7 @@
 #include "support/recording_glides.h"
 #include "support/recording_shell.h"
 #include "support/recording_toast_window.h"
+#include "web/page_scripts.h"
 
 namespace brimlet {
 namespace {
