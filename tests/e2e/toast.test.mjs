@@ -12,12 +12,7 @@ let session;
 let toastPage;
 before(async () => {
   session = await BrimletSession.start({ windows: [`title=${editor.title};rect=${editor.rect.join(',')}`] });
-  // Under the bridge the toast page renders in the browser; the window it sizes is the real one.
-  // It needs the bridge's secret cookie, which opening the main page's address set.
-  const context = await session.browser.newContext();
-  await context.addCookies(await session.page.context().cookies());
-  toastPage = await context.newPage();
-  await toastPage.goto(`${session.origin}/toast.html`);
+  toastPage = await session.toastPage();
 });
 after(async () => { await session?.stop(); });
 

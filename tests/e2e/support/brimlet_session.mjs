@@ -1,4 +1,6 @@
-// One Brimlet.exe under the rig's Wine with its main page in Chromium through the page bridge.
+// One Brimlet.exe under the rig's Wine with its pages in Chromium, through either host: the page
+// bridge (the default), or the WebView2 host on the stand-in loader (host 'webview2', or
+// BRIMLET_E2E_HOST=webview2 for a whole run), whose views are pages of the stand-in's driver.
 import { spawn, execFileSync } from 'node:child_process';
 import { copyFile, mkdtemp, readFile, writeFile, rm, chmod, rename, mkdir } from 'node:fs/promises';
 import { existsSync } from 'node:fs';
@@ -6,10 +8,13 @@ import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
+import { StandinDriver } from '../../webview2_standin/driver.mjs';
 
 const repo = resolve(dirname(fileURLToPath(import.meta.url)), '../../..');
 const build = process.env.BRIMLET_WINDOWS_BUILD ?? join(repo, 'build/windows');
 const rigDir = process.env.BRIMLET_RIG_DIR ?? join(repo, 'build/rig');
+const standinLoader = process.env.BRIMLET_STANDIN_LOADER ?? join(build, 'tests/webview2_standin/WebView2Loader.dll');
+const chromiumPath = process.env.BRIMLET_CHROMIUM ?? '/usr/bin/chromium';
 
 const chromiumArgs = ['--disable-gpu', '--no-first-run', '--disable-background-networking',
   '--disable-component-update', '--disable-sync', '--disable-quic'];
@@ -35,21 +40,50 @@ export async function waitFor(what, probe, timeoutMs = 20000) {
   }
 }
 
+// Everything the program sends a page, in order, whatever the page does with it.
+function recordReceived() {
+  window.brimletReceived = [];
+  let pageReceive = null;
+  Object.defineProperty(window, 'brimletReceive', {
+    configurable: true,
+    get: () => message => { window.brimletReceived.push(message); pageReceive?.(message); },
+    set: f => { pageReceive = f; },
+  });
+}
+
 export class BrimletSession {
-  static async start({ windows = [] } = {}) {
+  // host: 'bridge' or 'webview2'; fail: the stand-in's BRIMLET_STANDIN_FAIL for this start.
+  static async start({ windows = [], host = process.env.BRIMLET_E2E_HOST ?? 'bridge', fail = '' } = {}) {
     const s = new BrimletSession();
-    await s.#start(windows);
+    s.host = host;
+    try {
+      await s.#start(windows, fail);
+    } catch (e) {
+      const log = s.standinLogFile ? (await s.standinLog()).join('\n') : '';
+      const problems = s.driver?.problems.join('\n') ?? '';
+      await s.stop();
+      if (log || problems) e.message += `\nstand-in log:\n${log}\ndriver problems:\n${problems}`;
+      throw e;
+    }
     return s;
   }
 
   #processes = [];
   #movedLayouts = null;
+  #page = null;
+  #toastPage = null;
 
-  async #start(windows) {
+  // The main page. Under the WebView2 host it is the main view's current page (a new one after
+  // its renderer crashed).
+  get page() {
+    if (this.host !== 'webview2') return this.#page;
+    return this.driver.views().find(v => v.kind === 'main' && !v.closed)?.page ?? null;
+  }
+
+  async #start(windows, fail) {
     this.env = await rigEnvironment();
     this.dir = await mkdtemp(join(tmpdir(), 'brimlet-e2e-'));
     const wine = (...args) => execFileSync('wine', args, { env: this.env, encoding: 'utf8' }).replace(/\r/g, '').trim();
-    const winepath = p => execFileSync('winepath', ['-w', p], { env: this.env, encoding: 'utf8' }).trim();
 
     // The layouts file lives in the prefix's profile: keep whatever was there and start empty.
     const appData = execFileSync('winepath', ['-u', wine('cmd', '/c', 'echo %APPDATA%')],
@@ -79,29 +113,70 @@ export class BrimletSession {
     const localAppData = execFileSync('winepath', ['-u', wine('cmd', '/c', 'echo %LOCALAPPDATA%')],
       { env: this.env, encoding: 'utf8' }).trim();
     const installed = join(localAppData, 'Programs', 'Brimlet', 'Brimlet.exe');
-    await mkdir(dirname(installed), { recursive: true });
+    this.installDir = dirname(installed);
+    await mkdir(this.installDir, { recursive: true });
     await copyFile(join(build, 'src/app/Brimlet.exe'), installed);
+    // A loader left beside the installed copy would decide the host: only a WebView2 run has one.
+    this.loaderCopy = join(this.installDir, 'WebView2Loader.dll');
+    await rm(this.loaderCopy, { force: true });
+    this.program = this.host === 'webview2' ? await this.#startOnStandin(installed, fail) : await this.#startOnBridge(installed);
+  }
 
+  async #startOnStandin(installed, fail) {
+    await copyFile(standinLoader, this.loaderCopy);
+    this.driver = await StandinDriver.start({ executablePath: chromiumPath, onPage: page => page.addInitScript(recordReceived) });
+    this.standinLogFile = join(this.dir, 'standin.log');
+    const env = {
+      BRIMLET_STANDIN_DRIVER: `127.0.0.1:${this.driver.port}`,
+      BRIMLET_STANDIN_LOG: this.#winepath(this.standinLogFile),
+      BRIMLET_STANDIN_FAIL: fail,
+    };
+    delete this.env.BRIMLET_PAGE_BRIDGE;  // a view that fails must not fall back to the bridge
+    const program = this.#spawn(installed, [], env);
+    this.origin = 'http://brimlet.localhost';
+    if (!/(^|,)(environment|controller)-(now|later)(#1)?(=|,|$)/.test(fail)) {
+      await waitFor('the main view on its page', () => this.page?.url().startsWith(`${this.origin}/`));
+    }
+    return program;
+  }
+
+  // The stand-in's log: one line per call the host made and per event it was given.
+  async standinLog() {
+    return existsSync(this.standinLogFile) ? (await readFile(this.standinLogFile, 'utf8')).split('\n').filter(Boolean) : [];
+  }
+
+  #winepath(p) {
+    return execFileSync('winepath', ['-w', p], { env: this.env, encoding: 'utf8' }).trim();
+  }
+
+  async #startOnBridge(installed) {
+    const winepath = p => this.#winepath(p);
     const addressFile = join(this.dir, 'bridge-address.txt');
-    this.#spawn(installed, [], { BRIMLET_PAGE_BRIDGE: winepath(addressFile) });
+    const program = this.#spawn(installed, [], { BRIMLET_PAGE_BRIDGE: winepath(addressFile) });
     const address = await waitFor('the bridge address', async () =>
       existsSync(addressFile) ? (await readFile(addressFile, 'utf8')).trim() : null);
     this.address = address;
     this.origin = new URL(address).origin;
 
-    this.browser = await chromium.launch({ executablePath: process.env.BRIMLET_CHROMIUM ?? '/usr/bin/chromium', args: chromiumArgs });
-    this.page = await this.browser.newPage();
-    // Everything the program sends the page, in order, whatever the page does with it.
-    await this.page.addInitScript(() => {
-      window.brimletReceived = [];
-      let pageReceive = null;
-      Object.defineProperty(window, 'brimletReceive', {
-        configurable: true,
-        get: () => message => { window.brimletReceived.push(message); pageReceive?.(message); },
-        set: f => { pageReceive = f; },
-      });
-    });
-    await this.page.goto(address);
+    this.browser = await chromium.launch({ executablePath: chromiumPath, args: chromiumArgs });
+    this.#page = await this.browser.newPage();
+    await this.#page.addInitScript(recordReceived);
+    await this.#page.goto(address);
+    return program;
+  }
+
+  // The toast page: the toast view's page, or under the bridge the toast page opened beside the
+  // main page (in a context of its own, with the bridge's secret cookie that opening the main
+  // page's address set). The window it sizes is the program's real toast window either way.
+  async toastPage() {
+    if (this.host === 'webview2') return (await this.driver.view('toast')).page;
+    if (!this.#toastPage) {
+      const context = await this.browser.newContext();
+      await context.addCookies(await this.#page.context().cookies());
+      this.#toastPage = await context.newPage();
+      await this.#toastPage.goto(`${this.origin}/toast.html`);
+    }
+    return this.#toastPage;
   }
 
   #spawn(exe, args, extraEnv = {}) {
@@ -124,6 +199,7 @@ export class BrimletSession {
 
   async stop() {
     await this.browser?.close();
+    await this.driver?.stop();
     for (const child of this.#processes.reverse()) {
       if (child.exitCode === null) {
         child.kill('SIGTERM');
@@ -133,6 +209,7 @@ export class BrimletSession {
     try {
       execFileSync('wine', ['reg', 'delete', 'HKCU\\Software\\Wine\\WineBrowser', '/v', 'Browsers', '/f'], { env: this.env, stdio: 'ignore' });
     } catch { /* already gone */ }
+    if (this.loaderCopy) await rm(this.loaderCopy, { force: true });
     if (this.layoutsFile) await rm(this.layoutsFile, { force: true });
     if (this.#movedLayouts) await rename(this.#movedLayouts, this.layoutsFile);
     await rm(this.dir, { recursive: true, force: true });

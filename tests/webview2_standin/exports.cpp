@@ -1,0 +1,78 @@
+// The loader's entry points, as the host finds them with GetProcAddress.
+#include "hooks.h"
+#include "views.h"
+
+namespace standin {
+namespace {
+
+std::string option_text(ICoreWebView2EnvironmentOptions* options,
+                        HRESULT (STDMETHODCALLTYPE ICoreWebView2EnvironmentOptions::*get)(LPWSTR*)) {
+    LPWSTR value = nullptr;
+    if (!options || FAILED((options->*get)(&value))) return {};
+    std::string out = utf8(value);
+    CoTaskMemFree(value);
+    return out;
+}
+
+HRESULT create_environment(PCWSTR browser_folder, PCWSTR data_folder, ICoreWebView2EnvironmentOptions* options,
+                           ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler) {
+    log_line("CreateCoreWebView2EnvironmentWithOptions browserFolder=" + utf8(browser_folder) +
+             " userDataFolder=" + utf8(data_folder) + " arguments=" +
+             option_text(options, &ICoreWebView2EnvironmentOptions::get_AdditionalBrowserArguments) +
+             " language=" + option_text(options, &ICoreWebView2EnvironmentOptions::get_Language) +
+             " targetVersion=" + option_text(options, &ICoreWebView2EnvironmentOptions::get_TargetCompatibleBrowserVersion));
+    if (!handler) return E_POINTER;
+    if (HRESULT now = take_hook(Hook::EnvironmentNow); FAILED(now)) {
+        log_line("CreateCoreWebView2EnvironmentWithOptions fails at once (asked for): " + hresult_text(now));
+        return now;
+    }
+    if (!loop_start()) return HRESULT_FROM_WIN32(GetLastError());
+    // No driver is as if no runtime were installed.
+    if (!link_acquire()) return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
+    const HRESULT later = take_hook(Hook::EnvironmentLater);
+    auto environment = make<Environment>();
+    link_release();  // the environment holds the link now
+    ComRef<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler> done(handler);
+    const int request = next_id();
+    Message message("environment");
+    message.number("id", request).text("arguments",
+                                       option_text(options, &ICoreWebView2EnvironmentOptions::get_AdditionalBrowserArguments));
+    auto finish = [environment, done, later](bool started) {
+        const HRESULT result = !started ? E_FAIL : later;
+        log_line("CreateCoreWebView2EnvironmentWithOptions completes with " + hresult_text(result));
+        ICoreWebView2Environment* given = SUCCEEDED(result) ? environment.get() : nullptr;
+        call_host("CreateCoreWebView2Environment completion", [&] { done->Invoke(result, given); });
+    };
+    on_reply(request, [finish](const rapidjson::Value& reply) { finish(flag_of(reply, "ok")); });
+    if (!send(message)) post("CreateCoreWebView2Environment completion", [finish] { finish(false); });
+    return S_OK;
+}
+
+}  // namespace
+}  // namespace standin
+
+extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE CreateCoreWebView2EnvironmentWithOptions(
+    PCWSTR browser_folder, PCWSTR data_folder, ICoreWebView2EnvironmentOptions* options,
+    ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler) {
+    return standin::create_environment(browser_folder, data_folder, options, handler);
+}
+
+extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE CreateCoreWebView2Environment(
+    ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler) {
+    return standin::create_environment(nullptr, nullptr, nullptr, handler);
+}
+
+extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE GetAvailableCoreWebView2BrowserVersionString(
+    PCWSTR browser_folder, LPWSTR* version) {
+    standin::log_line("GetAvailableCoreWebView2BrowserVersionString " + standin::utf8(browser_folder));
+    return standin::co_task_string(STANDIN_SDK_VERSION " stand-in", version);
+}
+
+BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {
+    if (reason == DLL_PROCESS_ATTACH) standin::log_line("loaded");
+    // What the host never released, and completions it never saw, at the end of the process.
+    if (reason == DLL_PROCESS_DETACH)
+        standin::log_line_if_free("unloaded; live objects: " + standin::live_objects() +
+                                  "; pending tasks: " + std::to_string(standin::pending_tasks()));
+    return TRUE;
+}
