@@ -111,7 +111,10 @@ export class StandinDriver {
   // The renderer of that view's page ends, as when it crashes.
   async crashRenderer(kind) {
     const view = await this.view(kind);
-    await view.cdp.send('Page.crash').catch(() => { /* the session ends with the renderer */ });
+    const crashed = new Promise(resolve => view.page.once('crash', resolve));
+    // Never answered: the renderer is gone before it could reply.
+    view.cdp.send('Page.crash').catch(() => {});
+    await crashed;
   }
 
   // The browser process ends; every view gets ProcessFailed and the environment is gone.
@@ -137,6 +140,17 @@ export class StandinDriver {
     const decided = new Promise(resolve => this.#decisions.set(id, resolve));
     view.connection.send({ ev: 'startNavigation', view: view.id, id, uri });
     return decided;
+  }
+
+  // Raises a request in that view as the browser would have made it, for addresses a page
+  // cannot request (Chromium refuses subresources with user info); resolves to what the host
+  // answered: { answer: 'fulfil'|'continue'|'abort', status, headers, body (Buffer) }.
+  async raiseRequest(kind, url, resourceType = 'Other') {
+    const view = await this.view(kind);
+    const rid = this.#nextId++;
+    const answered = new Promise(resolve => this.#paused.set(rid, { cdp: null, resolve, record: { view: kind, url, resourceType } }));
+    view.connection.send({ ev: 'request', view: view.id, rid, url, method: 'GET', headers: [], resourceType, navigation: false });
+    return answered;
   }
 
   async stop() {
@@ -378,6 +392,11 @@ export class StandinDriver {
     this.#paused.delete(m.rid);
     paused.record.answer = m.op;
     const { cdp, requestId } = paused;
+    if (!cdp) {
+      paused.resolve({ answer: m.op, status: m.status ?? null, headers: m.headers ?? [],
+        body: Buffer.from(m.body ?? '', 'base64') });
+      return;
+    }
     let sent;
     if (m.op === 'fulfil') {
       paused.record.status = m.status;

@@ -24,11 +24,7 @@ Environment::~Environment() {
 
 void Environment::on_link_event(const rapidjson::Value& event) {
     const std::string ev = string_of(event, "ev");
-    if (ev == "hook") {
-        add_hooks(string_of(event, "spec"));
-    } else if (ev == "report") {
-        log_line("live objects: " + live_objects() + "; pending tasks: " + std::to_string(pending_tasks()));
-    } else if (ev == "browser") {
+    if (ev == "browser") {
         browser_pid_ = static_cast<UINT32>(number_of(event, "pid"));
     } else if ((ev == "browserExited" || ev == "linkClosed") && !gone_) {
         gone_ = true;

@@ -8,8 +8,10 @@
 #include <mutex>
 #include <thread>
 
+#include "hooks.h"
 #include "log.h"
 #include "loop.h"
+#include "object.h"
 #include "text.h"
 
 namespace standin {
@@ -48,6 +50,10 @@ void dispatch(int from_generation, const std::string& line) {
             Handler handler = found->second;  // it may forget itself
             handler(doc);
         }
+    } else if (string_of(doc, "ev") == "hook") {
+        add_hooks(string_of(doc, "spec"));
+    } else if (string_of(doc, "ev") == "report") {
+        log_line("live objects: " + live_objects() + "; pending tasks: " + std::to_string(pending_tasks()));
     } else {
         for (auto& [id, handler] : std::map<int, Handler>(link_handlers)) handler(doc);
     }

@@ -13,7 +13,8 @@ import { StandinDriver } from '../../webview2_standin/driver.mjs';
 const repo = resolve(dirname(fileURLToPath(import.meta.url)), '../../..');
 const build = process.env.BRIMLET_WINDOWS_BUILD ?? join(repo, 'build/windows');
 const rigDir = process.env.BRIMLET_RIG_DIR ?? join(repo, 'build/rig');
-const standinLoader = process.env.BRIMLET_STANDIN_LOADER ?? join(build, 'tests/webview2_standin/WebView2Loader.dll');
+// The test build of Brimlet.exe that carries the stand-in loader in place of the SDK's.
+const standinProgram = process.env.BRIMLET_STANDIN_PROGRAM ?? join(build, 'tests/webview2_standin/program/Brimlet.exe');
 const chromiumPath = process.env.BRIMLET_CHROMIUM ?? '/usr/bin/chromium';
 
 const chromiumArgs = ['--disable-gpu', '--no-first-run', '--disable-background-networking',
@@ -115,15 +116,12 @@ export class BrimletSession {
     const installed = join(localAppData, 'Programs', 'Brimlet', 'Brimlet.exe');
     this.installDir = dirname(installed);
     await mkdir(this.installDir, { recursive: true });
-    await copyFile(join(build, 'src/app/Brimlet.exe'), installed);
-    // A loader left beside the installed copy would decide the host: only a WebView2 run has one.
-    this.loaderCopy = join(this.installDir, 'WebView2Loader.dll');
-    await rm(this.loaderCopy, { force: true });
+    await copyFile(this.host === 'webview2' ? standinProgram : join(build, 'src/app/Brimlet.exe'), installed);
     this.program = this.host === 'webview2' ? await this.#startOnStandin(installed, fail) : await this.#startOnBridge(installed);
   }
 
+  // The installed copy writes the loader it carries, the stand-in, beside itself and loads it.
   async #startOnStandin(installed, fail) {
-    await copyFile(standinLoader, this.loaderCopy);
     this.driver = await StandinDriver.start({ executablePath: chromiumPath, onPage: page => page.addInitScript(recordReceived) });
     this.standinLogFile = join(this.dir, 'standin.log');
     const env = {
@@ -209,7 +207,6 @@ export class BrimletSession {
     try {
       execFileSync('wine', ['reg', 'delete', 'HKCU\\Software\\Wine\\WineBrowser', '/v', 'Browsers', '/f'], { env: this.env, stdio: 'ignore' });
     } catch { /* already gone */ }
-    if (this.loaderCopy) await rm(this.loaderCopy, { force: true });
     if (this.layoutsFile) await rm(this.layoutsFile, { force: true });
     if (this.#movedLayouts) await rename(this.#movedLayouts, this.layoutsFile);
     await rm(this.dir, { recursive: true, force: true });
