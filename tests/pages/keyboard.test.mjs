@@ -3,7 +3,8 @@
 // stop looks like and is called.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { launchBrowser, withPage as withMainPage } from './support/page_harness.mjs';
+import { launchBrowser, openPage, withPage as withMainPage } from './support/page_harness.mjs';
+import { openInState } from './support/page_states.mjs';
 import { officeState, deskState, SCREEN_A, SCREEN_B } from './support/states.mjs';
 
 let browser;
@@ -249,38 +250,56 @@ test('each key press moves the tile a visible step; a pause without release also
   });
 });
 
-test('every Tab stop of the page is visible and marked while it has the focus', async () => {
-  await withPage(officeState(), async (host, page) => {
-    const stops = [];
-    for (let i = 0; i < 80; i++) {
-      await page.keyboard.press('Tab');
-      const stop = await page.evaluate(() => {
-        const n = document.activeElement;
-        if (!n || n === document.body) return null;
-        let opacity = 1;
-        for (let e = n; e; e = e.parentElement) opacity *= Number(getComputedStyle(e).opacity);
-        const style = getComputedStyle(n);
-        const r = n.getBoundingClientRect();
-        const focused = { outline: style.outlineStyle !== 'none' && parseFloat(style.outlineWidth) > 0, shadow: style.boxShadow };
-        // Marked: an outline, or a ring it does not have without the focus.
-        n.blur();
-        const ring = getComputedStyle(n).boxShadow !== focused.shadow;
-        n.focus();
-        return {
-          key: n.dataset.focus ?? n.className,
-          seen: opacity > 0.5 && style.visibility === 'visible' && r.width > 0 && r.height > 0,
-          marked: focused.outline || ring,
-        };
-      });
-      if (!stop || stops.some(s => s.key === stop.key)) break;
-      stops.push(stop);
-    }
+// Tabs through the page until a stop comes round again; for each stop whether it can be seen
+// (not faded out, hidden or empty) and whether it is marked (an outline, or a ring it has only
+// while focused).
+async function tabStops(page) {
+  const stops = [];
+  let outside = 0; // Tab past the last stop leaves the page once, then comes back at the top
+  for (let i = 0; i < 80; i++) {
+    await page.keyboard.press('Tab');
+    const stop = await page.evaluate(() => {
+      const n = document.activeElement;
+      if (!n || n === document.body) return null;
+      let opacity = 1;
+      for (let e = n; e; e = e.parentElement) opacity *= Number(getComputedStyle(e).opacity);
+      const style = getComputedStyle(n);
+      const r = n.getBoundingClientRect();
+      const focused = { outline: style.outlineStyle !== 'none' && parseFloat(style.outlineWidth) > 0, shadow: style.boxShadow };
+      n.blur();
+      const ring = getComputedStyle(n).boxShadow !== focused.shadow;
+      n.focus();
+      return {
+        key: n.dataset.focus ?? n.getAttribute('aria-label') ?? n.textContent,
+        seen: opacity > 0.5 && style.visibility === 'visible' && r.width > 0 && r.height > 0,
+        marked: focused.outline || ring,
+      };
+    });
+    if (!stop && ++outside < 2) continue;
+    if (!stop || stops.some(s => s.key === stop.key)) break;
+    stops.push(stop);
+  }
+  return stops;
+}
+
+test('every Tab stop is visible and marked while it has the focus', async () => {
+  const cases = [
+    ['layout', ['row:Office', 'more', 'apply', 'auto-apply', 'tile:1', 'remove:1', 'launch:C:\\Users\\ana\\AppData\\Local\\Microsoft\\Teams\\current\\Teams.exe#1']],
+    ['layout-menu', ['menu:replace', 'menu:rename', 'menu:delete']],
+    ['layout-try-it', ['tip-got-it']],
+    ['new-layout', ['layout-name', 'new-layout']],
+    ['update-available', ['update-whats-new', 'update-action']],
+    ['settings', ['Start at login', 'Show me', 'Done']],
+    ['whats-new', ['Changes by version', 'Done']],
+  ];
+  for (const [state, expected] of cases) {
+    const host = await openInState(openPage, browser, state, { reducedMotion: 'reduce' });
+    const stops = await tabStops(host.page);
+    await host.close();
     const keys = stops.map(s => s.key);
-    for (const expected of ['row:Office', 'more', 'apply', 'auto-apply', 'tile:1', 'remove:1', 'launch:C:\\Users\\ana\\AppData\\Local\\Microsoft\\Teams\\current\\Teams.exe#1']) {
-      assert.ok(keys.includes(expected), `${expected} is a Tab stop: ${keys.join(' ')}`);
-    }
-    assert.deepEqual(stops.filter(s => !s.seen || !s.marked), []);
-  });
+    for (const key of expected) assert.ok(keys.includes(key), `${state}: ${key} is a Tab stop: ${keys.join(' | ')}`);
+    assert.deepEqual(stops.filter(s => !s.seen || !s.marked), [], state);
+  }
 });
 
 test('each remove mark and "Open if closed" switch has a name of its own, naming its window or app', async () => {
