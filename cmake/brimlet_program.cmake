@@ -1,6 +1,6 @@
 # A Brimlet.exe built from the app library into `folder`: windowed, static (the toolchain links
-# statically), no manifest; its icon, its pictures, its version and the WebView2 loader `loader`
-# (a WebView2Loader.dll; none when empty) in its resources. `dev_tools` turns on the web views'
+# statically); its manifest, its icon, the window's picture, its version and the WebView2 loader
+# `loader` (a WebView2Loader.dll; none when empty) in its resources. `dev_tools` turns on the web views'
 # developer tools. The release program is one; a test build carrying another loader is another.
 function(brimlet_program target folder loader dev_tools)
   set(app ${PROJECT_SOURCE_DIR}/src/app)
@@ -10,7 +10,7 @@ function(brimlet_program target folder loader dev_tools)
   # windres looks for the pictures named in brimlet.rc on the include path.
   target_include_directories(${target} PRIVATE ${resources})
   set_source_files_properties(${resources}/brimlet.rc PROPERTIES OBJECT_DEPENDS
-    "${resources}/brimlet.ico;${resources}/window-256.png;${resources}/tray-32.png;${resources}/resource_ids.h")
+    "${resources}/brimlet.manifest;${resources}/brimlet.ico;${resources}/window-256.png;${resources}/resource_ids.h")
   if(loader)
     set(loader_rc ${CMAKE_CURRENT_BINARY_DIR}/${target}_webview2_loader.rc)
     file(GENERATE OUTPUT ${loader_rc}

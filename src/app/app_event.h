@@ -32,6 +32,9 @@ using AppEvent = std::variant<PageMessage, ToastMessage, TrayClick, MenuChoice, 
 inline constexpr std::uint32_t kShortcutApplyForScreens = 0x0209001E;
 inline constexpr std::uint32_t kShortcutOpen = 0x0209001F;
 inline constexpr std::uint32_t kShortcutSave = 0x02090025;
+// Ctrl+Alt+Shift+Z: presses the toast's Undo or Redo button, the keyboard's way to a window that
+// never takes the focus. Registered only while such a toast is up.
+inline constexpr std::uint32_t kShortcutToastAction = 0x0209002C;
 
 inline constexpr std::uint64_t kSettleDelayMs = 3000;
 

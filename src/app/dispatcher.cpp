@@ -23,7 +23,7 @@ template <class... Ts> Overloaded(Ts...) -> Overloaded<Ts...>;
 }  // namespace
 
 bool Dispatcher::dispatch(const AppEvent& event) {
-    return std::visit(
+    const bool quit = std::visit(
         Overloaded{
             [&](const PageMessage& m) { return handle_page_message(m.json); },
             [&](const ToastMessage& m) { handle_toast_message(m.json); return false; },
@@ -55,6 +55,15 @@ bool Dispatcher::dispatch(const AppEvent& event) {
             },
         },
         event);
+    follow_toast_shortcut();
+    return quit;
+}
+
+void Dispatcher::follow_toast_shortcut() {
+    const bool wanted = state_.toast && state_.toast->offered_action();
+    if (wanted == toast_shortcut_) return;
+    toast_shortcut_ = wanted;
+    shell_.set_toast_shortcut(wanted);
 }
 
 bool Dispatcher::handle_menu_choice(const std::string& id) {
@@ -77,6 +86,10 @@ void Dispatcher::handle_shortcut(std::uint32_t id) {
         show_main_window("new");
     } else if (id == kShortcutApplyForScreens) {
         apply_for_these_screens();
+    } else if (id == kShortcutToastAction) {
+        // A press that crossed the toast's leaving finds no button and does nothing.
+        if (state_.toast)
+            if (auto action = state_.toast->offered_action()) toast_action(*action);
     }
 }
 
@@ -96,7 +109,13 @@ void Dispatcher::handle_toast_message(const std::string& json) {
         state_.toast->page_sized(request->w, request->h);
     } else if (state_.toast && action == "hidden") {
         state_.toast->page_hidden();
-    } else if (action == "undo") {
+    } else if (action == "undo" || action == "redo") {
+        toast_action(action);
+    }
+}
+
+void Dispatcher::toast_action(const std::string& action) {
+    if (action == "undo") {
         if (undo_last_apply(state_.engine, desktop_)) confirm_undo();
     } else if (action == "redo") {
         run_effects(redo_last_apply(state_.engine, desktop_));

@@ -63,6 +63,10 @@ private:
     bool handle_menu_choice(const std::string& id);
     void handle_shortcut(std::uint32_t id);
     void handle_toast_message(const std::string& json);
+    // The toast's Undo or Redo, pressed in the page or by its shortcut.
+    void toast_action(const std::string& action);
+    // The toast's shortcut follows whether a toast with a button is up.
+    void follow_toast_shortcut();
     void handle_follow_up(const FollowUp& follow_up);
     void apply_for_these_screens();
     // Glides run after every other effect of their list, as one.
@@ -91,6 +95,7 @@ private:
     UpdateWorkers* update_workers_ = nullptr;
     Files* update_files_ = nullptr;
     Processes* update_processes_ = nullptr;
+    bool toast_shortcut_ = false;
 };
 
 }  // namespace brimlet

@@ -8,8 +8,11 @@ namespace {
 constexpr wchar_t kEventWindowClass[] = L"BrimletEventLoop";
 constexpr UINT kWakeMessage = WM_APP + 1;
 
-// Quietly keeps the system's default when neither form is available (some systems refuse v2).
+// The manifest makes the process per-monitor aware before its first instruction; this is for a
+// system that did not honour it. Quietly keeps the system's default when neither form is
+// available (some systems refuse v2).
 void become_dpi_aware() {
+    if (GetAwarenessFromDpiAwarenessContext(GetThreadDpiAwarenessContext()) == DPI_AWARENESS_PER_MONITOR_AWARE) return;
     if (SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2)) return;
     SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE);
 }

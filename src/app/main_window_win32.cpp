@@ -1,5 +1,7 @@
 #include "app/main_window_win32.h"
 
+#include "app/png_icon_win32.h"
+#include "app/resources/resource_ids.h"
 #include "web/window_class_win32.h"
 
 namespace brimlet {
@@ -43,22 +45,21 @@ void size_and_centre(HWND window) {
 
 }  // namespace
 
-std::unique_ptr<MainWindow> MainWindow::create(HINSTANCE instance, HICON icon, std::shared_ptr<EventProxy> proxy) {
+std::unique_ptr<MainWindow> MainWindow::create(HINSTANCE instance, std::shared_ptr<EventProxy> proxy) {
+    OwnedIcon icon(icon_from_png_resource(instance, BRIMLET_IDR_WINDOW_PNG, 256));
     HWND window = create_window(instance, {.class_name = kMainWindowClass,
                                            .procedure = window_proc,
                                            .title = L"Brimlet",
                                            .style = kStyle,
                                            .ex_style = kExStyle,
-                                           .icon = icon,
+                                           .icon = icon.get(),
                                            .cursor = LoadCursorW(nullptr, IDC_ARROW),
                                            .background = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1)});
     if (!window) return nullptr;
-    std::unique_ptr<MainWindow> main(new MainWindow(window, std::move(proxy)));
+    std::unique_ptr<MainWindow> main(new MainWindow(instance, window, std::move(proxy), std::move(icon)));
     set_window_owner(window, main.get());
-    if (icon) {
-        SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
-        SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
-    }
+    if (main->big_icon_.get()) SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(main->big_icon_.get()));
+    main->set_small_icon(window_dpi(window));
     size_and_centre(window);
     return main;
 }
@@ -66,6 +67,13 @@ std::unique_ptr<MainWindow> MainWindow::create(HINSTANCE instance, HICON icon, s
 MainWindow::~MainWindow() {
     set_window_owner(window_, nullptr);
     DestroyWindow(window_);
+}
+
+void MainWindow::set_small_icon(UINT dpi) {
+    OwnedIcon icon(program_icon(instance_, small_icon_side(dpi)));
+    if (!icon.get()) return;
+    SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon.get()));
+    small_icon_ = std::move(icon);
 }
 
 void MainWindow::show() {
@@ -102,6 +110,7 @@ LRESULT MainWindow::handle(UINT message, WPARAM wparam, LPARAM lparam) {
             return 0;
         }
         case WM_DPICHANGED: {
+            set_small_icon(LOWORD(wparam));
             const RECT* suggested = reinterpret_cast<const RECT*>(lparam);
             SetWindowPos(window_, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
                          suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);

@@ -6,13 +6,15 @@
 #include <memory>
 
 #include "app/event_proxy.h"
+#include "app/program_icons_win32.h"
 
 namespace brimlet {
 
 class MainWindow {
 public:
-    // `icon` may be null (the system's default icon); the window does not own it.
-    static std::unique_ptr<MainWindow> create(HINSTANCE instance, HICON icon, std::shared_ptr<EventProxy> proxy);
+    // Its icon is the built-in 256 x 256 picture, and its title bar's the program's icon at the
+    // small icon's size for the window's DPI; the system's default when they cannot be made.
+    static std::unique_ptr<MainWindow> create(HINSTANCE instance, std::shared_ptr<EventProxy> proxy);
     ~MainWindow();
     MainWindow(const MainWindow&) = delete;
     MainWindow& operator=(const MainWindow&) = delete;
@@ -26,12 +28,19 @@ public:
     bool active() const;
 
 private:
-    MainWindow(HWND window, std::shared_ptr<EventProxy> proxy) : window_(window), proxy_(std::move(proxy)) {}
+    MainWindow(HINSTANCE instance, HWND window, std::shared_ptr<EventProxy> proxy, OwnedIcon big_icon)
+        : instance_(instance), window_(window), proxy_(std::move(proxy)), big_icon_(std::move(big_icon)) {}
     static LRESULT CALLBACK window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
     LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam);
+    // The title bar's icon for `dpi`; the one it replaces is destroyed once the window has let go.
+    void set_small_icon(UINT dpi);
 
+    HINSTANCE instance_ = nullptr;
     HWND window_ = nullptr;
     std::shared_ptr<EventProxy> proxy_;
+    // Destroyed after the window (members go after the destructor's body).
+    OwnedIcon big_icon_;
+    OwnedIcon small_icon_;
 };
 
 }  // namespace brimlet

@@ -25,6 +25,10 @@ public:
     // on later calls while the notification area refuses it).
     virtual void set_tray_menu(const TrayMenu& menu) = 0;
 
+    // Ctrl+Alt+Shift+Z is registered while `on` (a toast offering Undo or Redo is up) and given
+    // back when it is not; a combination another program holds stays with it, silently.
+    virtual void set_toast_shortcut(bool on) = 0;
+
     // Opens an http or https address in the default browser; anything else is ignored.
     virtual void open_url(const std::string& url) = 0;
 

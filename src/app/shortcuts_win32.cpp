@@ -17,14 +17,18 @@ struct ShortcutKey {
     std::uint32_t program_id;
 };
 
-// In registration order. RegisterHotKey wants ids below 0xC000, so the system is given the
-// position in this table and a press is told by the program's own id.
+// The first three in registration order, then the toast's. RegisterHotKey wants ids below
+// 0xC000, so the system is given the position in this table and a press is told by the
+// program's own id.
 constexpr ShortcutKey kShortcutKeys[] = {
     {'L', kShortcutApplyForScreens},
     {'M', kShortcutOpen},
     {'S', kShortcutSave},
+    {'Z', kShortcutToastAction},
 };
-static_assert(std::size(kShortcutKeys) == 3, "one held flag per shortcut in shortcuts_win32.h");
+constexpr int kAlwaysRegistered = 3;
+constexpr int kToastShortcut = 3;
+static_assert(std::size(kShortcutKeys) == 4, "one held flag per shortcut in shortcuts_win32.h");
 
 }  // namespace
 
@@ -34,9 +38,13 @@ std::unique_ptr<Shortcuts> Shortcuts::register_shortcuts(HINSTANCE instance, std
     if (!window) return nullptr;
     std::unique_ptr<Shortcuts> shortcuts(new Shortcuts(window, std::move(proxy)));
     set_window_owner(window, shortcuts.get());
-    for (int i = 0; i < static_cast<int>(std::size(kShortcutKeys)); ++i)
-        RegisterHotKey(window, i + 1, kModifiers, kShortcutKeys[i].virtual_key);
+    for (int i = 0; i < kAlwaysRegistered; ++i) RegisterHotKey(window, i + 1, kModifiers, kShortcutKeys[i].virtual_key);
     return shortcuts;
+}
+
+void Shortcuts::set_toast_shortcut(bool on) {
+    if (on) RegisterHotKey(window_, kToastShortcut + 1, kModifiers, kShortcutKeys[kToastShortcut].virtual_key);
+    else UnregisterHotKey(window_, kToastShortcut + 1);
 }
 
 Shortcuts::~Shortcuts() {

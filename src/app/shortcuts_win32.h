@@ -1,6 +1,7 @@
 #pragma once
-// The three global shortcuts, Ctrl+Alt+Shift+L, M and S, on a hidden window of their own. Each
-// press arrives as a Shortcut event with the program's id for it; holding does not repeat.
+// The global shortcuts on a hidden window of their own: Ctrl+Alt+Shift+L, M and S always, and
+// Ctrl+Alt+Shift+Z while a toast offers Undo or Redo. Each press arrives as a Shortcut event with
+// the program's id for it; holding does not repeat.
 #include <windows.h>
 
 #include <array>
@@ -18,6 +19,9 @@ public:
     static std::unique_ptr<Shortcuts> register_shortcuts(HINSTANCE instance, std::shared_ptr<EventProxy> proxy);
     ~Shortcuts();
     Shortcuts(const Shortcuts&) = delete;
+
+    // Registers Ctrl+Alt+Shift+Z, or gives it back; failing to get it is silent.
+    void set_toast_shortcut(bool on);
     Shortcuts& operator=(const Shortcuts&) = delete;
 
 private:
@@ -28,7 +32,7 @@ private:
 
     HWND window_ = nullptr;
     std::shared_ptr<EventProxy> proxy_;
-    std::array<bool, 3> held_{};  // by shortcut, in registration order
+    std::array<bool, 4> held_{};  // by shortcut, in the order of their table
 };
 
 }  // namespace brimlet

@@ -12,8 +12,6 @@
 #include "app/main_window_win32.h"
 #include "app/message_box.h"
 #include "app/message_window_win32.h"
-#include "app/png_icon_win32.h"
-#include "app/resources/resource_ids.h"
 #include "app/shortcuts_win32.h"
 #include "app/single_instance_win32.h"
 #include "app/startup.h"
@@ -106,9 +104,8 @@ int run_program(const ProgramOptions& options) {
     std::unique_ptr<EventLoop> loop = EventLoop::create(instance);
     if (!loop) return 0;
 
-    // 9-10. The main window, hidden, with its icon (the system's default if the picture fails).
-    HICON window_icon = icon_from_png_resource(instance, BRIMLET_IDR_WINDOW_PNG, 256);
-    std::unique_ptr<MainWindow> main_window = MainWindow::create(instance, window_icon, loop->proxy());
+    // 9-10. The main window, hidden, with its icons (the system's default if the picture fails).
+    std::unique_ptr<MainWindow> main_window = MainWindow::create(instance, loop->proxy());
     if (!main_window) return 0;
 
     // 11. The main window's page: a WebView2 view, else the page bridge when it was asked for.
@@ -146,7 +143,8 @@ int run_program(const ProgramOptions& options) {
     // 13. Hand-overs, display changes and wake-ups arrive here; without it they do not arrive.
     std::unique_ptr<MessageWindow> message_window = MessageWindow::create(instance, loop->proxy());
 
-    // 14-15. The three shortcuts; their presses come back through the proxy.
+    // 14-15. The three shortcuts (the toast's own comes and goes with its toast); their presses
+    // come back through the proxy.
     std::unique_ptr<Shortcuts> shortcuts = Shortcuts::register_shortcuts(instance, loop->proxy());
 
     // 16. The layouts, and the screens connected now.
@@ -160,7 +158,7 @@ int run_program(const ProgramOptions& options) {
                                        std::string(program_version()));
 
     // 17. The application state and the dispatcher over the program's ports.
-    Win32Shell shell(instance, *main_window, loop->proxy(), win32);
+    Win32Shell shell(instance, *main_window, shortcuts.get(), loop->proxy(), win32);
     ThreadGlideStarter glides(desktop, shell);
     Dispatcher dispatcher(state, shell, pages->main_view(), desktop, layout_files, glides, registry);
     // Checks and downloads on threads of their own, their results back through the proxy.

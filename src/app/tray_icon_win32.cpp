@@ -2,8 +2,6 @@
 
 #include <shellapi.h>
 
-#include "app/png_icon_win32.h"
-#include "app/resources/resource_ids.h"
 #include "text/utf16.h"
 #include "web/window_class_win32.h"
 
@@ -49,8 +47,8 @@ std::unique_ptr<TrayIcon> TrayIcon::create(HINSTANCE instance, std::shared_ptr<E
                                            .style = WS_POPUP,
                                            .ex_style = WS_EX_TOOLWINDOW});
     if (!window) return nullptr;
-    HICON picture = icon_from_png_resource(instance, BRIMLET_IDR_TRAY_PNG, 32);
-    std::unique_ptr<TrayIcon> tray(new TrayIcon(window, picture, std::move(proxy)));
+    std::unique_ptr<TrayIcon> tray(new TrayIcon(instance, window, std::move(proxy)));
+    tray->make_picture(GetDpiForWindow(window));
     tray->taskbar_created_ = RegisterWindowMessageW(L"TaskbarCreated");
     set_window_owner(window, tray.get());
     return tray;
@@ -61,8 +59,9 @@ TrayIcon::~TrayIcon() {
     set_window_owner(window_, nullptr);
     DestroyWindow(window_);
     if (popup_) DestroyMenu(popup_);
-    if (picture_) DestroyIcon(picture_);
 }
+
+void TrayIcon::make_picture(UINT dpi) { picture_.reset(program_icon(instance_, small_icon_side(dpi))); }
 
 void TrayIcon::set_menu(const TrayMenu& menu) {
     menu_ = menu;
@@ -74,9 +73,9 @@ void TrayIcon::set_menu(const TrayMenu& menu) {
 
 bool TrayIcon::add() {
     NOTIFYICONDATAW data = icon_data(window_);
-    data.uFlags = NIF_MESSAGE | NIF_TIP | NIF_SHOWTIP | (picture_ ? NIF_ICON : 0);
+    data.uFlags = NIF_MESSAGE | NIF_TIP | NIF_SHOWTIP | (picture_.get() ? NIF_ICON : 0);
     data.uCallbackMessage = kTrayCallbackMessage;
-    data.hIcon = picture_;
+    data.hIcon = picture_.get();
     wcscpy_s(data.szTip, L"Brimlet");
     if (!Shell_NotifyIconW(NIM_ADD, &data)) return false;
     // Version 4: the menu is asked for with WM_CONTEXTMENU, with the place to open it.
@@ -116,6 +115,9 @@ LRESULT CALLBACK TrayIcon::window_proc(HWND window, UINT message, WPARAM wparam,
 LRESULT TrayIcon::handle(UINT message, WPARAM wparam, LPARAM lparam) {
     if (message == kTrayCallbackMessage) {
         switch (LOWORD(lparam)) {
+            // Enter or Space on the focused icon. Not NIN_SELECT: a click sends that beside
+            // WM_LBUTTONUP. Enter may send this twice; opening the main window twice is harmless.
+            case NIN_KEYSELECT:
             case WM_LBUTTONUP:
                 proxy_->post(TrayClick{});
                 break;
@@ -126,7 +128,20 @@ LRESULT TrayIcon::handle(UINT message, WPARAM wparam, LPARAM lparam) {
         }
         return 0;
     }
+    if (message == WM_DPICHANGED) {
+        // The notification area's scale changed: the picture at its new size.
+        make_picture(LOWORD(wparam));
+        if (added_) {
+            NOTIFYICONDATAW data = icon_data(window_);
+            data.uFlags = NIF_ICON;
+            data.hIcon = picture_.get();
+            Shell_NotifyIconW(NIM_MODIFY, &data);
+        }
+        return 0;
+    }
     if (message == taskbar_created_ && taskbar_created_ != 0) {
+        // A new notification area may be at another scale than the last one.
+        make_picture(GetDpiForWindow(window_));
         added_ = false;
         if (!removed_) added_ = add();
         return 0;

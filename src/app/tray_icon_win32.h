@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/event_proxy.h"
+#include "app/program_icons_win32.h"
 #include "app/tray_menu.h"
 
 namespace brimlet {
@@ -29,15 +30,18 @@ public:
     void remove();
 
 private:
-    TrayIcon(HWND window, HICON picture, std::shared_ptr<EventProxy> proxy)
-        : window_(window), picture_(picture), proxy_(std::move(proxy)) {}
+    TrayIcon(HINSTANCE instance, HWND window, std::shared_ptr<EventProxy> proxy)
+        : instance_(instance), window_(window), proxy_(std::move(proxy)) {}
     static LRESULT CALLBACK window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
     LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam);
+    // The picture at the small icon's size for `dpi`; the one it replaces is destroyed.
+    void make_picture(UINT dpi);
     bool add();
     void open_menu(POINT at);
 
+    HINSTANCE instance_ = nullptr;
     HWND window_ = nullptr;
-    HICON picture_ = nullptr;
+    OwnedIcon picture_;
     std::shared_ptr<EventProxy> proxy_;
     TrayMenu menu_;
     HMENU popup_ = nullptr;  // the menu the next right click opens

@@ -6,6 +6,7 @@
 #include "app/event_proxy.h"
 #include "app/main_window_win32.h"
 #include "app/shell.h"
+#include "app/shortcuts_win32.h"
 #include "app/tray_icon_win32.h"
 #include "win/win32_api.h"
 
@@ -13,8 +14,10 @@ namespace brimlet {
 
 class Win32Shell final : public Shell {
 public:
-    Win32Shell(HINSTANCE instance, MainWindow& main_window, std::shared_ptr<EventProxy> proxy, Win32Api& api)
-        : instance_(instance), main_window_(main_window), proxy_(std::move(proxy)), api_(api) {}
+    // `shortcuts` may be null (no shortcut service): the toast's shortcut then never comes.
+    Win32Shell(HINSTANCE instance, MainWindow& main_window, Shortcuts* shortcuts, std::shared_ptr<EventProxy> proxy,
+               Win32Api& api)
+        : instance_(instance), main_window_(main_window), shortcuts_(shortcuts), proxy_(std::move(proxy)), api_(api) {}
 
     void show_main_window() override { main_window_.show(); }
     void hide_main_window() override { main_window_.hide(); }
@@ -25,12 +28,16 @@ public:
     void set_tray_menu(const TrayMenu& menu) override;
     // Quitting: the icon leaves the notification area.
     void remove_tray_icon();
+    void set_toast_shortcut(bool on) override {
+        if (shortcuts_) shortcuts_->set_toast_shortcut(on);
+    }
     void post_after(std::uint64_t delay_ms, AppEvent event) override;
     void open_url(const std::string& url) override;
 
 private:
     HINSTANCE instance_;
     MainWindow& main_window_;
+    Shortcuts* shortcuts_;
     std::shared_ptr<EventProxy> proxy_;
     Win32Api& api_;
     std::unique_ptr<TrayIcon> tray_;

@@ -41,12 +41,19 @@ void ToastHost::page_sized(std::int32_t css_w, std::int32_t css_h) {
     const PixelRect staging = toast_staging_point(work_area);
     window_.move_to(staging.x, staging.y);
     window_.show_at(toast_window_rect(css_w, css_h, work_area, window_.dpi()));
+    window_shown_ = true;
     page_.run_script("toastShown()");
+}
+
+std::optional<std::string> ToastHost::offered_action() const {
+    if (!window_shown_ || !on_show_ || !on_show_->action) return std::nullopt;
+    return on_show_->action;
 }
 
 void ToastHost::page_hidden() {
     if (awaiting_size_ > 0) return;
     window_.hide();
+    window_shown_ = false;
     on_show_.reset();
     if (queue_.empty()) return;
     ToastDescription next = std::move(queue_.front());

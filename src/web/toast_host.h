@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <string>
 
 #include "web/page_view.h"
 #include "web/toast.h"
@@ -26,6 +27,8 @@ public:
     void page_hidden();
 
     const std::optional<ToastDescription>& on_show() const { return on_show_; }
+    // The window is up with a toast that has a button: what the button would send, else nothing.
+    std::optional<std::string> offered_action() const;
     const std::deque<ToastDescription>& queue() const { return queue_; }
 
 private:
@@ -39,6 +42,7 @@ private:
     // Toasts sent that the page has not measured yet. A "hidden" that crosses one of them on its
     // way belongs to the card that toast replaced, so it must not end the one now on show.
     int awaiting_size_ = 0;
+    bool window_shown_ = false;  // from the page's size until it says hidden
     std::optional<ToastDescription> on_show_;
     std::deque<ToastDescription> queue_;
 };

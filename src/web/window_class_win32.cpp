@@ -8,7 +8,9 @@ HWND create_window(HINSTANCE instance, const WindowParams& params) {
     window_class.lpfnWndProc = params.procedure;
     window_class.hInstance = instance;
     window_class.hIcon = params.icon;
-    window_class.hIconSm = params.icon;
+    // None: the system makes the small one from `icon` at its own size; a window that has a
+    // sharper one sets it itself.
+    window_class.hIconSm = nullptr;
     window_class.hCursor = params.cursor;
     window_class.hbrBackground = params.background;
     window_class.lpszClassName = params.class_name;

@@ -20,6 +20,11 @@ static_assert(win32::swp_no_size == SWP_NOSIZE && win32::swp_no_move == SWP_NOMO
               win32::swp_async_window_pos == SWP_ASYNCWINDOWPOS);
 static_assert(win32::sw_show_maximized == SW_SHOWMAXIMIZED && win32::sw_restore == SW_RESTORE);
 
+// A path can be 32,767 characters long, with its NUL; most fit the first buffer, and doubling it
+// reaches the longest exactly.
+constexpr std::size_t kLongestPath = 32768;
+constexpr std::size_t kFirstPathBuffer = 512;
+
 }  // namespace
 
 std::optional<PixelRect> Win32ApiImpl::window_rect(WindowHandle hwnd) {
@@ -112,12 +117,19 @@ std::uint32_t Win32ApiImpl::current_process_id() { return GetCurrentProcessId();
 std::optional<std::string> Win32ApiImpl::process_image_path(std::uint32_t pid) {
     HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
     if (!process) return std::nullopt;
-    WCHAR buffer[1024] = {};
-    DWORD size = 1024;
-    BOOL ok = QueryFullProcessImageNameW(process, 0, buffer, &size);
+    // With long paths a program's path passes MAX_PATH; the system refuses a buffer that is too
+    // short, so it grows, up to the longest path there is.
+    std::optional<std::string> path;
+    for (std::wstring buffer(kFirstPathBuffer, L'\0'); buffer.size() <= kLongestPath; buffer.resize(buffer.size() * 2)) {
+        DWORD size = static_cast<DWORD>(buffer.size());
+        if (QueryFullProcessImageNameW(process, 0, buffer.data(), &size)) {
+            path = text_of({buffer.data(), size});
+            break;
+        }
+        if (GetLastError() != ERROR_INSUFFICIENT_BUFFER) break;
+    }
     CloseHandle(process);
-    if (!ok) return std::nullopt;
-    return text_of({buffer, size});
+    return path;
 }
 
 }  // namespace brimlet

@@ -1,5 +1,6 @@
 // The toast of the real Brimlet.exe under Wine: its window as Windows reports it after an apply,
-// its Undo putting the windows back, and a notice waiting behind a toast with a button.
+// its Undo putting the windows back, a notice waiting behind a toast with a button, and
+// Ctrl+Alt+Shift+Z pressing that button from the keyboard.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -103,4 +104,38 @@ test('a notice while a toast with a button is up waits until that toast is gone'
     return w && !w.marks.has('hidden') ? w : null;
   });
   assert.ok(toast.marks.has('topmost'));
+});
+
+// Typed on the rig's display while a window of Wine's has the X focus: Wine hands hot keys over
+// only then, and the toast never takes the focus.
+function typeOnDisplay(keys) {
+  const xid = execFileSync('xdotool', ['search', '--name', `^${editor.title}$`], { env: session.env, encoding: 'utf8' })
+    .split('\n')[0].trim();
+  execFileSync('xdotool', ['windowfocus', '--sync', xid, 'key', keys], { env: session.env });
+}
+
+// The program holds the shortcut from the moment it shows the window, which it does just before
+// it tells the page the card is on the screen (the card then rises or swaps in).
+const onScreen = title => waitFor(`"${title}" on the screen`, () => toastPage.evaluate(t => {
+  const card = document.querySelector('.card:not(.sink)');
+  return !!card && card.querySelector('.title')?.textContent === t && /\b(rise|swap)\b/.test(card.className);
+}, title));
+
+test('Ctrl+Alt+Shift+Z while a toast offers Undo undoes, then redoes while it offers Redo', async () => {
+  const before = editorRect();
+  const work = primaryWorkArea();
+  const target = { x: work.x + Math.round(0.05 * work.w), y: work.y + Math.round(0.1 * work.h),
+    w: Math.round(0.4 * work.w), h: Math.round(0.45 * work.h) };
+  const at = r => JSON.stringify(editorRect()) === JSON.stringify(r);
+  await send({ action: 'apply', name: layout });
+  await onScreen(`${layout} arranged`);
+  await waitFor('the editor at its saved place', async () => at(target));
+
+  typeOnDisplay('ctrl+alt+shift+z');
+  await waitFor('the editor back where it was', async () => at(before));
+  await onScreen('Windows put back');
+
+  typeOnDisplay('ctrl+alt+shift+z');
+  await waitFor('the editor at its saved place again', async () => at(target));
+  await onScreen(`${layout} arranged`);
 });

@@ -19,6 +19,7 @@ public:
     TrayMenu tray_menu;  // the latest
     std::vector<std::pair<std::uint64_t, AppEvent>> posted;
     std::vector<std::string> opened_urls;
+    std::vector<bool> toast_shortcut;  // every change asked for, in order
 
     void show_main_window() override { ++shows; visible = true; active = true; }
     void hide_main_window() override { ++hides; visible = false; active = false; }
@@ -28,6 +29,7 @@ public:
         ++tray_rebuilds;
         tray_menu = menu;
     }
+    void set_toast_shortcut(bool on) override { toast_shortcut.push_back(on); }
     void open_url(const std::string& url) override { opened_urls.push_back(url); }
     void post_after(std::uint64_t delay_ms, AppEvent event) override {
         posted.emplace_back(delay_ms, std::move(event));

@@ -98,6 +98,44 @@ TEST_F(DispatcherApply, TheToastsUndoConfirmsOnlyARealUndoAndRedoAppliesAgain) {
     EXPECT_EQ(registry.dword(kSettingsKey, kArrangeCount), 2u);
 }
 
+// Ctrl+Alt+Shift+Z is the keyboard's way to the toast's button: held while a toast offering Undo
+// or Redo is on the screen, and pressing it is pressing that button.
+TEST_F(DispatcherApply, TheToastShortcutIsHeldWhileAButtonIsUpAndPressesIt) {
+    auto toast_says = [&](const char* json) { dispatcher.dispatch(ToastMessage{json}); };
+    auto size = [&] { toast_says(R"({"action": "size", "w": 400, "h": 90})"); };
+    dispatcher.dispatch(Shortcut{kShortcutToastAction});
+    EXPECT_TRUE(toasts().empty());
+
+    dispatcher.dispatch(MenuChoice{"apply:Desk"});
+    EXPECT_TRUE(shell.toast_shortcut.empty());  // sent to the page, not on the screen yet
+    size();
+    EXPECT_EQ(shell.toast_shortcut, std::vector<bool>{true});
+
+    dispatcher.dispatch(Shortcut{kShortcutToastAction});
+    EXPECT_EQ(toasts(), (std::vector<std::string>{"Desk arranged", "Windows put back"}));
+    EXPECT_EQ(state.toast->on_show(), undo_confirmation_toast());
+    size();
+    // The Redo toast keeps it; pressing it applies again.
+    dispatcher.dispatch(Shortcut{kShortcutToastAction});
+    EXPECT_EQ(toasts(), (std::vector<std::string>{"Desk arranged", "Windows put back", "Desk arranged"}));
+    EXPECT_EQ(registry.dword(kSettingsKey, kArrangeCount), 2u);
+    EXPECT_EQ(shell.toast_shortcut, std::vector<bool>{true});
+
+    // Gone from the screen: given back, and a late press does nothing.
+    size();
+    toast_says(R"({"action": "hidden"})");
+    EXPECT_EQ(shell.toast_shortcut, (std::vector<bool>{true, false}));
+    dispatcher.dispatch(Shortcut{kShortcutToastAction});
+    EXPECT_EQ(toasts().size(), 3u);
+
+    // A toast without a button does not take it.
+    shell.visible = shell.active = false;
+    dispatcher.dispatch(MenuChoice{"apply:Missing"});
+    size();
+    EXPECT_EQ(toasts().size(), 4u);
+    EXPECT_EQ(shell.toast_shortcut, (std::vector<bool>{true, false}));
+}
+
 TEST_F(DispatcherApply, FollowUpsOfTheCurrentApplyReachTheEngine) {
     dispatcher.dispatch(MenuChoice{"apply:Desk"});
     ASSERT_EQ(glides.started.size(), 1u);

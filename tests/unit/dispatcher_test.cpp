@@ -163,6 +163,7 @@ TEST_F(DispatcherTest, OnlyTheQuitMenuItemEndsTheProgram) {
         {"open shortcut", Shortcut{kShortcutOpen}},
         {"save shortcut", Shortcut{kShortcutSave}},
         {"apply shortcut", Shortcut{kShortcutApplyForScreens}},
+        {"toast shortcut", Shortcut{kShortcutToastAction}},
         {"unknown shortcut", Shortcut{12345}},
         {"display changed", DisplayChanged{}},
         {"woke", Woke{}},

@@ -1,5 +1,5 @@
 // What is built into Brimlet.exe: its version, and its pictures made into icons the way the
-// program makes them. (Wine does not answer WM_GETICON from another process, so the running
+// program makes them, at the sizes the system asks for. (Wine does not answer WM_GETICON from another process, so the running
 // window cannot be asked.)
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/png_icon_win32.h"
+#include "app/program_icons_win32.h"
 #include "app/resources/resource_ids.h"
 #include "fixture_process_win32.h"
 #include "system/build_version.h"
@@ -55,31 +56,48 @@ protected:
     HMODULE exe = nullptr;
 };
 
-TEST_F(ProgramResources, TheWindowAndTrayPicturesBecomeIconsOfTheirSizeWithTheirTransparency) {
+// The picture itself at `side`: the rounded square's corner is clear, inside the large white
+// window it is opaque white, and between the windows it is blue, stored where Windows wants it.
+void expect_the_picture(HICON icon, int side) {
+    ASSERT_TRUE(icon);
+    IconPixels p = read_icon(icon);
+    EXPECT_EQ(p.width, side);
+    EXPECT_EQ(p.height, side);
+    EXPECT_EQ(p.bits, 32);
+    ASSERT_EQ(p.pixels.size(), static_cast<std::size_t>(side * side));
+    EXPECT_EQ(p.at(0, 0).rgbReserved, 0);
+    RGBQUAD inside = p.at(side * 35 / 100, side * 55 / 100);
+    EXPECT_EQ(inside.rgbReserved, 255);
+    EXPECT_EQ(inside.rgbRed, 255);
+    EXPECT_EQ(inside.rgbBlue, 255);
+    RGBQUAD background = p.at(side / 10, side / 2);
+    EXPECT_EQ(background.rgbReserved, 255);
+    EXPECT_GT(background.rgbBlue, 200);
+    EXPECT_LT(background.rgbRed, 80);
+}
+
+TEST_F(ProgramResources, TheWindowPictureBecomesAnIconOfItsSizeWithItsTransparency) {
+    HICON icon = icon_from_png_resource(exe, BRIMLET_IDR_WINDOW_PNG, 256);
+    expect_the_picture(icon, 256);
+    if (icon) DestroyIcon(icon);
+}
+
+// The notification area and the title bar: the small icon's size at 100, 125, 150, 200 and 250 %
+// as the system gives it (175 % too, which the icon file does not hold and is scaled to), and the
+// program's icon made at that size. (The rig sends no DPI
+// changes, so each DPI is asked for in turn.)
+TEST_F(ProgramResources, TheSmallIconIsMadeAtTheSizeTheSystemAsksForAtEachDpi) {
     struct Case {
-        int id, side;
+        UINT dpi;
+        int side;
     };
-    for (Case c : {Case{BRIMLET_IDR_WINDOW_PNG, 256}, Case{BRIMLET_IDR_TRAY_PNG, 32}}) {
-        SCOPED_TRACE(c.side);
-        HICON icon = icon_from_png_resource(exe, c.id, c.side);
-        ASSERT_TRUE(icon);
-        IconPixels p = read_icon(icon);
-        DestroyIcon(icon);
-        EXPECT_EQ(p.width, c.side);
-        EXPECT_EQ(p.height, c.side);
-        EXPECT_EQ(p.bits, 32);
-        ASSERT_EQ(p.pixels.size(), static_cast<std::size_t>(c.side * c.side));
-        // The rounded square's corner is clear; inside the large white window it is opaque white.
-        EXPECT_EQ(p.at(0, 0).rgbReserved, 0);
-        RGBQUAD inside = p.at(c.side * 35 / 100, c.side * 55 / 100);
-        EXPECT_EQ(inside.rgbReserved, 255);
-        EXPECT_EQ(inside.rgbRed, 255);
-        EXPECT_EQ(inside.rgbBlue, 255);
-        // The blue background between the windows, blue stored where Windows wants it.
-        RGBQUAD background = p.at(c.side / 10, c.side / 2);
-        EXPECT_EQ(background.rgbReserved, 255);
-        EXPECT_GT(background.rgbBlue, 200);
-        EXPECT_LT(background.rgbRed, 80);
+    for (Case c : {Case{96, 16}, Case{120, 20}, Case{144, 24}, Case{168, 28}, Case{192, 32}, Case{240, 40}}) {
+        SCOPED_TRACE(c.dpi);
+        EXPECT_EQ(GetSystemMetricsForDpi(SM_CXSMICON, c.dpi), c.side);
+        ASSERT_EQ(small_icon_side(c.dpi), c.side);
+        HICON icon = program_icon(exe, small_icon_side(c.dpi));
+        expect_the_picture(icon, c.side);
+        if (icon) DestroyIcon(icon);
     }
 }
 

@@ -61,5 +61,46 @@ TEST(ProgramTray, TheIconIsInTheNotificationAreaItsMenuAppliesALayoutAndQuitEnds
     EXPECT_FALSE(FindWindowW(L"BrimletMessages", nullptr));
 }
 
+// What the notification area sends the icon's window; the rig's shell cannot focus the icon, so
+// the test sends Enter on it (after Win+B and the arrows) as the shell would.
+void tray_says(HWND tray, UINT what) {
+    PostMessageW(tray, kTrayCallbackMessage, MAKEWPARAM(300, 300), MAKELPARAM(what, 1));
+}
+
+TEST(ProgramTray, EnterOnTheIconOpensTheMainWindowTwiceHarmlesslyAndAClickStillOpensIt) {
+    auto screens = rig_screens({"1920x1080+0+0*"});
+    ASSERT_TRUE(screens && screens->exit_code == 0);
+    TempDir profile;
+    auto brimlet = RunningBrimlet::start({"--login"}, profile.path());
+    ASSERT_TRUE(brimlet);
+    ASSERT_TRUE(brimlet->wait_until_running());
+    HWND tray = brimlet->window_of_class(L"BrimletTray", 5s);
+    ASSERT_TRUE(tray);
+    ASSERT_TRUE(pump_until([&] { return shell_knows_icon(tray); }, 5s));
+    HWND main = brimlet->main_window();
+    ASSERT_TRUE(main);
+    ASSERT_FALSE(IsWindowVisible(main));
+
+    // Enter sends the keyboard's selection twice: the window opens and stays open.
+    tray_says(tray, NIN_KEYSELECT);
+    tray_says(tray, NIN_KEYSELECT);
+    EXPECT_TRUE(pump_until([&] { return IsWindowVisible(main); }, 5s));
+    pump_until([] { return false; }, 500ms);
+    EXPECT_TRUE(IsWindowVisible(main));
+    EXPECT_FALSE(IsIconic(main));
+    EXPECT_FALSE(brimlet->wait_for_exit(0ms));
+    EXPECT_EQ(brimlet->main_window(), main);
+
+    // Closed (hidden), then clicked as the version-4 shell sends a click: open again.
+    PostMessageW(main, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(pump_until([&] { return !IsWindowVisible(main); }, 5s));
+    tray_says(tray, WM_LBUTTONDOWN);
+    tray_says(tray, WM_LBUTTONUP);
+    tray_says(tray, NIN_SELECT);
+    EXPECT_TRUE(pump_until([&] { return IsWindowVisible(main); }, 5s));
+    pump_until([] { return false; }, 500ms);
+    EXPECT_TRUE(IsWindowVisible(main));
+}
+
 }  // namespace
 }  // namespace brimlet::testing

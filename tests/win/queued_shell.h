@@ -24,6 +24,7 @@ public:
     bool main_window_visible() override { return false; }
     bool main_window_active() override { return false; }
     void set_tray_menu(const TrayMenu&) override {}
+    void set_toast_shortcut(bool) override {}
     void open_url(const std::string&) override {}
     void post_after(std::uint64_t delay_ms, AppEvent event) override {
         std::lock_guard lock(mutex_);

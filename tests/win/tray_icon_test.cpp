@@ -139,12 +139,28 @@ TEST_F(TrayIconTest, AMenuClosedWithoutAChoiceSendsNothingAndALeftClickIsForward
     driver.keys = {VK_ESCAPE};
     EXPECT_FALSE(choose(driver));
 
+    // A click as the version-4 shell sends it: the press, the release and a selection.
     PostMessageW(window, kTrayCallbackMessage, MAKEWPARAM(300, 300), MAKELPARAM(WM_LBUTTONDOWN, 1));
     PostMessageW(window, kTrayCallbackMessage, MAKEWPARAM(300, 300), MAKELPARAM(WM_LBUTTONUP, 1));
+    PostMessageW(window, kTrayCallbackMessage, MAKEWPARAM(300, 300), MAKELPARAM(NIN_SELECT, 1));
     std::optional<AppEvent> event = next_event();
     ASSERT_TRUE(event);
     EXPECT_TRUE(std::holds_alternative<TrayClick>(*event));
-    EXPECT_FALSE(proxy->take());  // the press itself is not forwarded
+    pump_until([] { return false; }, 200ms);
+    EXPECT_FALSE(proxy->take());  // one click, one event: neither the press nor the selection is another
+}
+
+// Enter or Space on the icon focused with the keyboard; Enter can send it twice.
+TEST_F(TrayIconTest, AKeyboardSelectionIsForwardedAsAClick) {
+    tray->set_menu(kMenu);
+    for (int i = 0; i < 2; ++i) {
+        PostMessageW(window, kTrayCallbackMessage, MAKEWPARAM(300, 300), MAKELPARAM(NIN_KEYSELECT, 1));
+        std::optional<AppEvent> event = next_event();
+        ASSERT_TRUE(event);
+        EXPECT_TRUE(std::holds_alternative<TrayClick>(*event));
+    }
+    pump_until([] { return false; }, 200ms);
+    EXPECT_FALSE(proxy->take());
 }
 
 // Rebuilt twice while its menu is open (the loop handles events meanwhile): the open menu stays as

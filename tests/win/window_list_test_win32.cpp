@@ -14,8 +14,10 @@
 #include "engine/layout_json.h"
 #include "text/ascii_case.h"
 #include "fixture_process.h"
+#include "fixture_process_win32.h"
 #include "support/temp_dir.h"
 #include "system/disk_layout_files.h"
+#include "text/utf16.h"
 #include "win/screens.h"
 #include "win/win32_api_impl.h"
 #include "win/win32_desktop.h"
@@ -180,6 +182,37 @@ TEST_F(WindowsOnTheRig, CapturesWindowsOnTwoScreensIntoTheLayoutsFile) {
         EXPECT_EQ(w.app, "Brimlet Test Window");
     }
     EXPECT_EQ(seen.size(), expected.size());
+}
+
+// With long paths on, a program's path can pass the 1,024 characters a short buffer holds: its
+// windows are listed all the same, under their full path.
+TEST_F(WindowsOnTheRig, AProgramStartedFromAPathLongerThan1024CharactersIsListed) {
+    TempDir root;
+    std::wstring folder = to_wide(root.path());
+    for (int i = 0; i < 6; ++i) {
+        folder += L"\\" + std::wstring(200, static_cast<wchar_t>(L'a' + i));
+        ASSERT_TRUE(CreateDirectoryW((L"\\\\?\\" + folder).c_str(), nullptr)) << GetLastError();
+    }
+    const std::wstring exe = folder + L"\\window_fixture.exe";
+    ASSERT_GT(exe.size(), 1024u);
+    ASSERT_TRUE(CopyFileW(windows_path(BRIMLET_WINDOW_FIXTURE_EXE).c_str(), (L"\\\\?\\" + exe).c_str(), FALSE))
+        << GetLastError();
+    auto fixture = FixtureProcess::start({"title=Listing: from far away;rect=100,100,640,480"}, from_wide(exe));
+    ASSERT_TRUE(fixture);
+    WindowHandle window = fixture->window("Listing: from far away");
+    ASSERT_NE(window, 0u);
+
+    std::vector<WindowEntry> listed = list_windows(api);
+    auto entry = std::find_if(listed.begin(), listed.end(), [&](const WindowEntry& e) { return e.hwnd == window; });
+    ASSERT_NE(entry, listed.end());
+    EXPECT_EQ(ascii_lower(entry->exe), ascii_lower(from_wide(exe)));
+    EXPECT_EQ(api.process_image_path(pid_of(window)), entry->exe);
+
+    // Ended, then taken away deepest first: removing the folder as a whole would stop at MAX_PATH.
+    fixture.reset();
+    EXPECT_TRUE(DeleteFileW((L"\\\\?\\" + exe).c_str())) << GetLastError();
+    for (; folder.size() > root.path().size(); folder.resize(folder.rfind(L'\\')))
+        RemoveDirectoryW((L"\\\\?\\" + folder).c_str());
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 """Draws Brimlet's pictures and writes the files beside this script:
 
   window-256.png  the main window's icon (256 x 256 RGBA)
-  tray-32.png     the notification-area icon (32 x 32 RGBA)
-  brimlet.ico     the executable's icon for Explorer and the taskbar (16 to 256 pixels)
+  brimlet.ico     the executable's icon for Explorer, the taskbar, the window's small icon and the
+                  notification area at every common scale (16 to 256 pixels)
 
 A blue rounded square holding three white windows laid out side by side. Run it again only to
 change the picture; what it writes is committed.
@@ -106,9 +106,9 @@ if __name__ == "__main__":
     big = pixels(256, True)
     with open(os.path.join(here, "window-256.png"), "wb") as f:
         f.write(png(big))
-    with open(os.path.join(here, "tray-32.png"), "wb") as f:
-        f.write(png(pixels(32, False)))
-    entries = [(side, dib(pixels(side, side >= 48))) for side in (16, 24, 32, 48)]
+    # The small icon's sizes at 100, 125, 150, 200 and 250 % and the large icon's at 100 to 200 %:
+    # a size the file holds is shown as drawn, any other is scaled from the nearest.
+    entries = [(side, dib(pixels(side, side >= 48))) for side in (16, 20, 24, 32, 40, 48, 64)]
     entries.append((256, png(big)))
     with open(os.path.join(here, "brimlet.ico"), "wb") as f:
         f.write(ico(entries))
