@@ -59,11 +59,12 @@ bool Dispatcher::dispatch(const AppEvent& event) {
     return quit;
 }
 
-void Dispatcher::follow_toast_shortcut() {
-    const bool wanted = state_.toast && state_.toast->offered_action();
-    if (wanted == toast_shortcut_) return;
-    toast_shortcut_ = wanted;
-    shell_.set_toast_shortcut(wanted);
+void Dispatcher::follow_toast_shortcut() { set_toast_shortcut(state_.toast && state_.toast->offered_action()); }
+
+void Dispatcher::set_toast_shortcut(bool on) {
+    if (on == toast_shortcut_) return;
+    toast_shortcut_ = on;
+    shell_.set_toast_shortcut(on);
 }
 
 bool Dispatcher::handle_menu_choice(const std::string& id) {
@@ -106,6 +107,8 @@ void Dispatcher::handle_toast_message(const std::string& json) {
     if (state_.toast && action == "ready") {
         state_.toast->page_ready();
     } else if (state_.toast && action == "size") {
+        // Held before the window shows, so a press the moment the toast is seen counts.
+        if (const auto& shown = state_.toast->on_show(); shown && shown->action) set_toast_shortcut(true);
         state_.toast->page_sized(request->w, request->h);
     } else if (state_.toast && action == "hidden") {
         state_.toast->page_hidden();

@@ -67,6 +67,7 @@ private:
     void toast_action(const std::string& action);
     // The toast's shortcut follows whether a toast with a button is up.
     void follow_toast_shortcut();
+    void set_toast_shortcut(bool on);
     void handle_follow_up(const FollowUp& follow_up);
     void apply_for_these_screens();
     // Glides run after every other effect of their list, as one.

@@ -114,8 +114,8 @@ function typeOnDisplay(keys) {
   execFileSync('xdotool', ['windowfocus', '--sync', xid, 'key', keys], { env: session.env });
 }
 
-// The program holds the shortcut from the moment it shows the window, which it does just before
-// it tells the page the card is on the screen (the card then rises or swaps in).
+// The program holds the shortcut from just before it shows the window, and then tells the page
+// the card is on the screen (the card rises or swaps in).
 const onScreen = title => waitFor(`"${title}" on the screen`, () => toastPage.evaluate(t => {
   const card = document.querySelector('.card:not(.sink)');
   return !!card && card.querySelector('.title')?.textContent === t && /\b(rise|swap)\b/.test(card.className);
