@@ -6,7 +6,8 @@ import { shrink } from './stage_geometry.js';
 
 const TILE_INSET = 2;
 
-function tileRect(tile) {
+// A tile's left, top, width and height as last placed.
+export function tileRect(tile) {
   const n = v => parseFloat(v) || 0;
   return { x: n(tile.style.left), y: n(tile.style.top), w: n(tile.style.width), h: n(tile.style.height) };
 }

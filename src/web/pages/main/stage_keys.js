@@ -5,16 +5,12 @@
 import { dragResult } from './drag_math.js';
 import { place } from './keyed_drawing.js';
 import { shrink, unitOf } from './stage_geometry.js';
+import { tileRect } from './stage_editing.js';
 
 export const KEY_STEP_PX = 10;
 export const KEY_PAUSE_MS = 700;
 const TILE_INSET = 2;
 const ARROWS = { ArrowLeft: [-1, 0], ArrowRight: [1, 0], ArrowUp: [0, -1], ArrowDown: [0, 1] };
-
-function tileRect(tile) {
-  const n = v => parseFloat(v) || 0;
-  return { x: n(tile.style.left), y: n(tile.style.top), w: n(tile.style.width), h: n(tile.style.height) };
-}
 
 function sameUnit(a, b) {
   return a.x === b.x && a.y === b.y && a.w === b.w && a.h === b.h;

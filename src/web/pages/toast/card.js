@@ -11,8 +11,8 @@ const arrows = {
   redo: 'M13.8 8.6 16.2 11l-2.4 2.4M15.8 11h-5a2.4 2.4 0 0 0 0 4.8h1.4',
 };
 
-function textLine(className, text) {
-  const line = document.createElement('div');
+function textLine(className, text, tag = 'div') {
+  const line = document.createElement(tag);
   line.className = className;
   line.textContent = text;
   return line;
@@ -60,7 +60,8 @@ export function buildCard(description, { onPress, onClose }) {
 
   const text = document.createElement('div');
   text.className = 'text';
-  text.append(textLine('title', typeof d.title === 'string' ? d.title : ''));
+  // The title is the page's heading: what a screen reader lists for the toast.
+  text.append(textLine('title', typeof d.title === 'string' ? d.title : '', 'h1'));
   if (typeof d.sub === 'string' && d.sub !== '') text.append(textLine('sub', d.sub));
   card.append(buildMark(kind, d.icons), text);
 
