@@ -68,8 +68,13 @@ extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE GetAvailableCoreWebView2
     return standin::co_task_string(STANDIN_SDK_VERSION " stand-in", version);
 }
 
-BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {
-    if (reason == DLL_PROCESS_ATTACH) standin::log_line("loaded");
+BOOL WINAPI DllMain(HINSTANCE self, DWORD reason, LPVOID) {
+    if (reason == DLL_PROCESS_ATTACH) {
+        // Which file the host loaded: the one it wrote out, or one lying somewhere else.
+        wchar_t path[MAX_PATH] = {};
+        GetModuleFileNameW(self, path, MAX_PATH);
+        standin::log_line("loaded from " + standin::utf8(path));
+    }
     // What the host never released, and completions it never saw, at the end of the process.
     if (reason == DLL_PROCESS_DETACH)
         standin::log_line_if_free("unloaded; live objects: " + standin::live_objects() +

@@ -1,5 +1,5 @@
 // The WebView2 host on the stand-in loader: what the stand-in plays of WebView2, seen through
-// the real Brimlet.exe. Tests of what the host still lacks are marked todo with the fault.
+// the real Brimlet.exe.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { BrimletSession, waitFor } from '../support/brimlet_session.mjs';
@@ -11,9 +11,12 @@ after(async () => { await session?.stop(); });
 const firstState = () => waitFor('the first state document', async () => (await session.states())[0]);
 const layoutNamed = async name => (await session.states()).some(s => s.layouts.some(l => l.name === name));
 
-test('a start invokes every completion and event from the loop, none inside another', async () => {
+test('the installed copy loads the stand-in it carries from its install folder; a start invokes every completion and event from the loop, none inside another', async () => {
   await firstState();
   const log = await session.standinLog();
+  const loaded = log.filter(l => l.startsWith('loaded from '));
+  assert.equal(loaded.length, 1);
+  assert.equal(loaded[0].slice('loaded from '.length).toLowerCase(), `${session.installDirWindows}\\webview2loader.dll`.toLowerCase());
   for (const line of ['CreateCoreWebView2EnvironmentWithOptions completes with 0x00000000',
     'CreateCoreWebView2Controller parent=BrimletMain', 'CreateCoreWebView2Controller parent=BrimletToast']) {
     assert.ok(log.includes(line), line);
@@ -67,14 +70,14 @@ test('a new-window request of the main page is handled: the address goes to the 
   assert.deepEqual(session.driver.popups, []);
 });
 
-test('the toast view opens no popup for a new-window request', { todo: 'host: the toast view has no NewWindowRequested handler, so the runtime opens a popup' }, async () => {
+test('the toast view opens no popup for a new-window request', async () => {
   const toast = await session.toastPage();
   await toast.evaluate(() => window.open('https://example.com/brimlet-e2e-toast'));
   await waitFor('the stand-in decided', async () => (await session.standinLog()).some(l => l.includes('NewWindowRequested https://example.com/brimlet-e2e-toast')));
   assert.deepEqual(session.driver.popups, []);
 });
 
-test('every request of the views is answered by the host: 403 outside its origin', { todo: 'host: the filter http://brimlet.localhost/* leaves https, other ports, subdomains and user info to the network' }, async () => {
+test('every request of the views is answered by the host: 403 outside its origin', async () => {
   for (const url of ['https://brimlet.localhost/index.html', 'http://brimlet.localhost:8080/index.html',
     'http://sub.brimlet.localhost/x', 'http://user@brimlet.localhost/x']) {
     const { answer, status, body } = await session.driver.raiseRequest('main', url);
@@ -82,9 +85,20 @@ test('every request of the views is answered by the host: 403 outside its origin
   }
 });
 
-test('after the renderer ends, the main page is back and gets its state again', { todo: 'host: no ProcessFailed handler, the view stays dead' }, async () => {
+test('after the renderer ends, the main page is back and gets its state again', async () => {
   const main = session.driver.views().find(v => v.kind === 'main');
   await session.driver.crashRenderer('main');
   await waitFor('ProcessFailed raised', async () => (await session.standinLog()).includes(`view#${main.id} ProcessFailed kind=1`));
   await waitFor('a state in the new page', async () => (await session.page?.evaluate(() => window.brimletReceived.some(m => m.type === 'state')).catch(() => false)), 10000);
+});
+
+test('after the browser process ends, the program makes its views again and the main page gets its state', async () => {
+  const before = session.driver.views().filter(v => v.kind === 'main').map(v => v.id);
+  await session.driver.endBrowser();
+  await waitFor('a new main view with a state', async () => {
+    const main = session.driver.views().find(v => v.kind === 'main' && !v.closed && !before.includes(v.id));
+    return main?.page && (await main.page.evaluate(() => window.brimletReceived.some(m => m.type === 'state')).catch(() => false));
+  }, 15000);
+  const log = await session.standinLog();
+  assert.ok(before.every(id => log.includes(`view#${id} ProcessFailed kind=0`)), 'every old main view was told');
 });

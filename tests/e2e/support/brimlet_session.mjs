@@ -115,6 +115,7 @@ export class BrimletSession {
       { env: this.env, encoding: 'utf8' }).trim();
     const installed = join(localAppData, 'Programs', 'Brimlet', 'Brimlet.exe');
     this.installDir = dirname(installed);
+    this.installDirWindows = this.#winepath(this.installDir);
     await mkdir(this.installDir, { recursive: true });
     await copyFile(this.host === 'webview2' ? standinProgram : join(build, 'src/app/Brimlet.exe'), installed);
     this.program = this.host === 'webview2' ? await this.#startOnStandin(installed, fail) : await this.#startOnBridge(installed);
