@@ -92,8 +92,12 @@ test('main page screenshots in forced colours, at 900 × 620 and at 200 % text',
     const used = Math.max(...screens.map(r => r.bottom)) - Math.min(...screens.map(r => r.top));
     const names = [...document.querySelectorAll('.tile-name')].map(n => ({
       text: n.textContent, cut: n.scrollHeight > n.clientHeight + 1 || n.scrollWidth > n.clientWidth + 1 }));
-    return { share: used / s.height, names };
+    // The sidebar's group labels wrap between screens, never inside a screen's name.
+    const parts = [...document.querySelectorAll('.group-label .name-part')].map(n => ({
+      text: n.textContent, lines: Math.round(n.getBoundingClientRect().height / parseFloat(getComputedStyle(n).lineHeight)) }));
+    return { share: used / s.height, names, parts };
   });
+  assert.deepEqual(stage.parts, [{ text: 'Laptop', lines: 1 }, { text: '2 × DELL U2720Q', lines: 1 }, { text: 'Laptop', lines: 1 }, { text: 'LG HDR 4K', lines: 1 }]);
   assert.ok(stage.share >= 0.45, `the screens use ${stage.share} of the stage's height`);
   assert.ok(stage.names.length > 0 && stage.names.every(n => !n.cut), JSON.stringify(stage.names));
   await small.screenshot('main-900x620-layout');

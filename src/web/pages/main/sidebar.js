@@ -3,7 +3,7 @@
 import { el, appIcon, replaceChildren } from './dom.js';
 import { icon } from './icons.js';
 import { page, view, send, NEW_PANE } from './page_state.js';
-import { plural, setupName } from './text_rules.js';
+import { plural, setupNameParts } from './text_rules.js';
 import { sidebarGroups } from './sidebar_groups.js';
 import { drawThumbnail } from './stage.js';
 import { readMark, SEEN_CHANGES } from './marks.js';
@@ -11,6 +11,14 @@ import { NEWEST_VERSION } from './changelog.js';
 
 // Thumbnails are kept per layout name so their tiles glide between drawings.
 const thumbnails = new Map();
+
+// A group's label: the setup name, wrapping between its parts rather than inside a screen's
+// name ("Laptop +" / "2 × DELL U2720Q", not "… DELL" / "U2720Q").
+function groupLabel(screens) {
+  const parts = setupNameParts(screens);
+  return el('span', { class: 'group-label' },
+    parts.map((part, i) => [i ? ' + ' : '', el('span', { class: 'name-part', text: part })]));
+}
 
 function screenNames(screens) {
   return (screens ?? []).map(s => String(s.name ?? '')).join('\n');
@@ -55,7 +63,7 @@ function connectedGroup(state, matching) {
   return el('section', { class: 'group connected', title: `Connected now:\n${screenNames(state.screens)}` },
     el('div', { class: 'group-head' },
       el('span', { class: 'live-dot' }),
-      el('span', { class: 'group-label', text: setupName(state.screens) }),
+      groupLabel(state.screens),
       el('button', {
         class: `icon-button new-layout${pressed ? ' pressed' : ''}`,
         title: 'New layout for these screens  Ctrl+N',
@@ -72,7 +80,7 @@ function connectedGroup(state, matching) {
 
 function otherGroup(group, state) {
   return el('section', { class: 'group', title: `Not connected right now:\n${screenNames(group.screens)}` },
-    el('div', { class: 'group-head' }, el('span', { class: 'group-label', text: setupName(group.screens) })),
+    el('div', { class: 'group-head' }, groupLabel(group.screens)),
     group.layouts.map(l => layoutRow(l, state)));
 }
 

@@ -19,8 +19,13 @@ export function friendlyScreenName(name) {
 
 // "Laptop + 2 × DELL U2720Q": the built-in screen first, alike screens counted.
 export function setupName(screens) {
+  return setupNameParts(screens).join(' + ');
+}
+
+// The parts that setupName joins with " + ": one per kind of screen.
+export function setupNameParts(screens) {
   const list = screens ?? [];
-  if (list.length === 1) return friendlyScreenName(list[0].name);
+  if (list.length === 1) return [friendlyScreenName(list[0].name)];
   const parts = [];
   if (list.some(s => isBuiltInScreen(s.name))) parts.push('Laptop');
   const counts = new Map();
@@ -30,7 +35,7 @@ export function setupName(screens) {
     counts.set(name, (counts.get(name) ?? 0) + 1);
   }
   for (const [name, n] of counts) parts.push(n > 1 ? `${n} × ${name}` : name);
-  return parts.join(' + ');
+  return parts;
 }
 
 const browserNames = ['google.chrome', 'com.apple.safari', 'mozilla.firefox', 'edgemac', 'brave.browser',
