@@ -13,7 +13,7 @@ rig_prefix=$rig_dir/prefix               # kept across down/up: making it is the
 rig_tool=$rig_dir/tools/rig_tool.exe     # built by rig_build_tool from tests/fixtures, no CMake needed
 rig_screens_file=$rig_dir/screens        # the screen set last applied, one output a line
 rig_outputs=8                            # DUMMY0..DUMMY7
-rig_prefix_recipe=1                      # bump when rig_make_prefix changes what it sets
+rig_prefix_recipe=2                      # bump when rig_make_prefix changes what it sets
 rig_default_screens=("1920x1080+0+0*")
 rig_failed_dir=$rig_dir/failed           # the logs of failed starts, newest kept
 
