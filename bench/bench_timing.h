@@ -18,4 +18,6 @@ template <class F> double time_us(F&& f) {
     return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
 }
 
+template <class F> double time_ms(F&& f) { return time_us(f) / 1000.0; }
+
 }  // namespace brimlet::bench

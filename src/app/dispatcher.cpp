@@ -191,11 +191,16 @@ void Dispatcher::hide_main_window() { shell_.hide_main_window(); }
 
 void Dispatcher::push_state() {
     if (!state_.page_ready || !shell_.main_window_visible()) return;
-    std::string document = state_.state_document ? state_.state_document(state_) : state_document();
+    std::string from_hook;
+    const std::string& document = state_.state_document ? (from_hook = state_.state_document(state_)) : current_document();
+    if (document == pushed_document_) return;
     send_to_page(state_message(document));
+    pushed_document_ = document;  // into the memory of the last one
 }
 
-std::string Dispatcher::state_document() {
+std::string Dispatcher::state_document() { return current_document(); }
+
+const std::string& Dispatcher::current_document() {
     const Engine& engine = state_.engine;
     StateDocumentInput input{engine.store};
     input.screens = desktop_.list_screens();
@@ -205,7 +210,7 @@ std::string Dispatcher::state_document() {
     input.update_json = update_state_json(state_.updater, setting_flag(registry_, kAutoInstallUpdates, true));
     input.tour_done = setting_flag(registry_, kTourDone, false);
     input.demo_done = setting_flag(registry_, kDemoDone, false);
-    return state_document_json(input, [this](std::string_view s) { return desktop_.unicode_lower(s); });
+    return document_writer_.write(input, [this](std::string_view s) { return desktop_.unicode_lower(s); });
 }
 
 void Dispatcher::send_to_page(const std::string& message) {

@@ -13,6 +13,7 @@
 #include "system/registry.h"
 #include "system/updater.h"
 #include "web/page_view.h"
+#include "web/state_document.h"
 
 namespace brimlet {
 
@@ -29,6 +30,7 @@ public:
     void run_effects(const Effects& effects);
     void show_main_window(const std::optional<std::string>& pane = std::nullopt);
     void hide_main_window();
+    // Sends the state document unless the page has it already.
     void push_state();
     // Dropped while the page is not ready.
     void send_to_page(const std::string& message);
@@ -75,6 +77,8 @@ private:
     void send_pane(const std::string& pane);
     // The main page has loaded: it gets the state, and the pane asked for while it loaded.
     void page_ready();
+    // The writer's document, valid until the next one is built.
+    const std::string& current_document();
 
     // dispatcher_updates.cpp
     std::optional<UpdatePorts> update_ports();
@@ -93,6 +97,9 @@ private:
     LayoutFiles& layout_files_;
     GlideStarter& glides_;
     Registry& registry_;
+    // The last document the page got, so that an unchanged one is not sent again.
+    std::string pushed_document_;
+    StateDocumentWriter document_writer_;
     UpdateWorkers* update_workers_ = nullptr;
     Files* update_files_ = nullptr;
     Processes* update_processes_ = nullptr;

@@ -15,6 +15,9 @@ namespace brimlet {
 bool Dispatcher::handle_page_message(const std::string& json) {
     auto request = parse_page_message(json);
     if (!request) return false;
+    // The page may have changed its own copy already (a moved tile, a flipped switch): the
+    // document that answers goes even when it is the one the page got last.
+    pushed_document_.clear();
     // What a handler works with; it leaves the engine's answer in `effects`, carried out after it.
     struct Call {
         Dispatcher& d;

@@ -35,14 +35,17 @@ void write_windows(Writer& w, const std::vector<SavedWindow>& windows) {
     w.EndArray();
 }
 
-// By lower-cased name, compared byte by byte; names equal in lower case keep the store's order.
-std::vector<const std::pair<const std::string, Layout>*> sorted_layouts(const Store& store, const LowerCase& lower) {
-    std::vector<std::pair<std::string, const std::pair<const std::string, Layout>*>> keyed;
-    for (const auto& entry : store.layouts) keyed.emplace_back(lower(entry.first), &entry);
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<const std::pair<const std::string, Layout>*> out;
-    for (const auto& k : keyed) out.push_back(k.second);
-    return out;
+std::string layout_part_json(const std::string& name, const Layout& layout, bool matches_current) {
+    rapidjson::StringBuffer buffer;
+    Writer w(buffer);
+    w.StartObject();
+    w.Key("name"); write_string(w, name);
+    w.Key("autoApply"); w.Bool(auto_applies(layout));
+    w.Key("matchesCurrent"); w.Bool(matches_current);
+    w.Key("screens"); write_screens(w, layout.screens);
+    w.Key("windows"); write_windows(w, layout.windows);
+    w.EndObject();
+    return {buffer.GetString(), buffer.GetSize()};
 }
 
 }  // namespace
@@ -56,23 +59,37 @@ std::string suggested_name(const Store& store, const std::vector<Screen>& screen
 }
 
 std::string state_document_json(const StateDocumentInput& in, const LowerCase& lower) {
+    return StateDocumentWriter{}.write(in, lower);
+}
+
+const std::string& StateDocumentWriter::write(const StateDocumentInput& in, const LowerCase& lower) {
     const std::string key_now = setup_key(in.screens);
-    rapidjson::StringBuffer buffer;
-    Writer w(buffer);
-    w.StartObject();
-    w.Key("layouts");
-    w.StartArray();
-    for (const auto* entry : sorted_layouts(in.store, lower)) {
-        const Layout& layout = entry->second;
-        w.StartObject();
-        w.Key("name"); write_string(w, entry->first);
-        w.Key("autoApply"); w.Bool(auto_applies(layout));
-        w.Key("matchesCurrent"); w.Bool(layout.setupKey == key_now);
-        w.Key("screens"); write_screens(w, layout.screens);
-        w.Key("windows"); write_windows(w, layout.windows);
-        w.EndObject();
+    // Parts of layouts no longer in the store go; the others are kept when nothing in them changed.
+    std::map<std::string, Part> parts;
+    for (const auto& [name, layout] : in.store.layouts) {
+        const bool matches = layout.setupKey == key_now;
+        auto old = parts_.find(name);
+        if (old != parts_.end() && old->second.matches_current == matches && old->second.layout == layout) {
+            parts.insert(parts.end(), parts_.extract(old));
+            continue;
+        }
+        Part part{layout, matches, old != parts_.end() ? std::move(old->second.lowered_name) : lower(name),
+                  layout_part_json(name, layout, matches)};
+        parts.emplace_hint(parts.end(), name, std::move(part));
     }
-    w.EndArray();
+    parts_ = std::move(parts);
+
+    // By lower-cased name, compared byte by byte; names equal in lower case keep the store's order.
+    std::vector<const Part*> sorted;
+    sorted.reserve(parts_.size());
+    for (const auto& entry : parts_) sorted.push_back(&entry.second);
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const Part* a, const Part* b) { return a->lowered_name < b->lowered_name; });
+
+    // The rest of the document is small; the layouts' parts are joined to it by plain appends.
+    rapidjson::StringBuffer rest_buffer;
+    Writer w(rest_buffer);
+    w.StartObject();
     w.Key("screens"); write_screens(w, screen_infos(in.screens));
     w.Key("current"); write_windows(w, in.current);
     w.Key("suggestedName"); write_string(w, suggested_name(in.store, in.screens));
@@ -84,7 +101,22 @@ std::string state_document_json(const StateDocumentInput& in, const LowerCase& l
     w.Key("tourDone"); w.Bool(in.tour_done);
     w.Key("demoDone"); w.Bool(in.demo_done);
     w.EndObject();
-    return {buffer.GetString(), buffer.GetSize()};
+    const std::string_view rest(rest_buffer.GetString() + 1, rest_buffer.GetSize() - 1);  // after its "{"
+
+    constexpr std::string_view head = "{\"layouts\":[";
+    std::size_t size = head.size() + 2 + rest.size() + sorted.size();
+    for (const Part* part : sorted) size += part->json.size();
+    // Megabytes at a thousand layouts: the last document's memory is filled again, not new pages.
+    document_.clear();
+    document_.reserve(size);
+    document_ += head;
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+        if (i) document_ += ',';
+        document_ += sorted[i]->json;
+    }
+    document_ += "],";
+    document_ += rest;
+    return document_;
 }
 
 }  // namespace brimlet

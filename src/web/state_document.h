@@ -1,6 +1,7 @@
 #pragma once
-// The state document: everything the main page draws, built afresh for every push.
+// The state document: everything the main page draws.
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,6 +29,25 @@ struct StateDocumentInput {
 using LowerCase = std::function<std::string(std::string_view)>;
 
 std::string state_document_json(const StateDocumentInput& input, const LowerCase& lower);
+
+// Builds the document again and again: a layout's part is written anew only when the layout, or
+// whether it belongs to the screens connected now, changed since the last document. The text is
+// the same as state_document_json's.
+class StateDocumentWriter {
+public:
+    // Valid until the next write; its memory is reused by that write.
+    const std::string& write(const StateDocumentInput& input, const LowerCase& lower);
+
+private:
+    struct Part {
+        Layout layout;
+        bool matches_current = false;
+        std::string lowered_name;
+        std::string json;
+    };
+    std::map<std::string, Part> parts_;  // by layout name
+    std::string document_;
+};
 
 // The name offered for a new layout: the layout that belongs to these screens, else a name
 // made from the screens.

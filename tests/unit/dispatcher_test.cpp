@@ -22,7 +22,9 @@ protected:
     void SetUp() override {
         state.engine.store.layouts["Home"] = Layout{"k", {}, std::nullopt, 1.0, {}};
         state.state_document = [](const AppState& s) {
-            return "{\"layouts\":" + std::to_string(s.engine.store.layouts.size()) + "}";
+            std::string names;
+            for (const auto& [name, layout] : s.engine.store.layouts) names += name + (auto_applies(layout) ? "+" : "") + ";";
+            return "{\"layouts\":\"" + names + "\"}";
         };
     }
 
@@ -50,7 +52,7 @@ TEST_F(DispatcherTest, EditingActionsReachTheStoreAndRefreshThroughThePorts) {
 
     page(R"({"action": "rename", "name": "Home", "newName": " Office "})");
     EXPECT_TRUE(state.engine.store.layouts.contains("Office"));
-    EXPECT_EQ(main_page.scripts, std::vector<std::string>{"brimletReceive({type: 'state', state: {\"layouts\":1}})"});
+    EXPECT_EQ(main_page.scripts, std::vector<std::string>{"brimletReceive({type: 'state', state: {\"layouts\":\"Office;\"}})"});
     EXPECT_EQ(shell.tray_rebuilds, 1);
     EXPECT_EQ(parse_store(layout_files.bytes.value_or("")), state.engine.store);
 
@@ -85,6 +87,38 @@ TEST_F(DispatcherTest, StateIsPushedOnlyWhileThePageIsReadyAndTheWindowVisible) 
     shell.visible = false;
     dispatcher.push_state();
     EXPECT_EQ(main_page.scripts.size(), 1u) << "hidden window gets no state";
+}
+
+TEST_F(DispatcherTest, AnUnchangedDocumentIsNotSentAgainUntilThePageReloads) {
+    shell.visible = true;
+    make_page_ready();
+    ASSERT_EQ(main_page.scripts.size(), 1u);
+    dispatcher.push_state();
+    send(MenuChoice{"open"});
+    EXPECT_EQ(main_page.scripts.size(), 1u) << "the page has this document already";
+
+    page(R"({"action": "toggleAuto", "name": "Home"})");
+    ASSERT_EQ(main_page.scripts.size(), 2u);
+    EXPECT_EQ(main_page.scripts[1], "brimletReceive({type: 'state', state: {\"layouts\":\"Home+;\"}})");
+
+    // Hidden, the page misses nothing it does not get later; a page that loads again gets it all.
+    shell.visible = false;
+    page(R"({"action": "toggleAuto", "name": "Home"})");
+    EXPECT_EQ(main_page.scripts.size(), 2u);
+    shell.visible = true;
+    dispatcher.push_state();
+    ASSERT_EQ(main_page.scripts.size(), 3u);
+    EXPECT_EQ(main_page.scripts[2], "brimletReceive({type: 'state', state: {\"layouts\":\"Home;\"}})");
+    page(R"({"action": "ready"})");
+    ASSERT_EQ(main_page.scripts.size(), 4u);
+    EXPECT_EQ(main_page.scripts[3], main_page.scripts[2]);
+
+    // After the page's own action the answer goes even when it is the same document: the page
+    // may have changed its copy (a switch it flipped) and waits to be told.
+    const std::string last = main_page.scripts.back();
+    main_page.scripts.clear();
+    page(R"({"action": "toggleLogin"})");
+    EXPECT_EQ(std::count(main_page.scripts.begin(), main_page.scripts.end(), last), 1);
 }
 
 TEST_F(DispatcherTest, APaneAskedForBeforeThePageIsReadyOpensWhenItIs) {

@@ -38,10 +38,15 @@ TEST_F(LoopHandler, FocusPushesTheStateOnceThePageIsReady) {
     EXPECT_TRUE(page.scripts.empty());
 
     handle_loop_event(dispatcher, AppEvent{PageMessage{R"({"action":"ready"})"}});
-    page.scripts.clear();
-    handle_loop_event(dispatcher, WindowEvent::MainFocused);
     ASSERT_EQ(page.scripts.size(), 1u);
-    EXPECT_EQ(page.scripts[0].rfind("brimletReceive({type: 'state'", 0), 0u);
+    // A window opened meanwhile: the next focus brings the page the new desktop.
+    desktop.current = {SavedWindow{"Editor", "C:\\e.exe", "t", "", "", Unit{0, 0, 1, 1}, std::nullopt, std::nullopt}};
+    handle_loop_event(dispatcher, WindowEvent::MainFocused);
+    ASSERT_EQ(page.scripts.size(), 2u);
+    EXPECT_EQ(page.scripts[1].rfind("brimletReceive({type: 'state'", 0), 0u);
+    EXPECT_NE(page.scripts[1].find("\"title\": \"t\""), std::string::npos) << page.scripts[1];
+    handle_loop_event(dispatcher, WindowEvent::MainFocused);
+    EXPECT_EQ(page.scripts.size(), 2u) << "nothing changed, nothing sent";
 }
 
 TEST_F(LoopHandler, AppEventsGoToTheDispatcherWhichSaysWhenToQuit) {

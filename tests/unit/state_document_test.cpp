@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <rapidjson/document.h>
 
 #include "system/update_state_json.h"
@@ -128,6 +130,46 @@ TEST(StateDocument, MatchesCurrentComparesTheWholeSetupKey) {
     EXPECT_TRUE(d["layouts"][0]["autoApply"].GetBool());
     EXPECT_FALSE(d["layouts"][1]["matchesCurrent"].GetBool());
     EXPECT_STREQ(d["suggestedName"].GetString(), "Both");
+}
+
+// A writer used again and again keeps parts of earlier documents: after every change its text is
+// the one a fresh build gives, and names already seen are not lower-cased again.
+TEST(StateDocumentWriter, GivesAFreshBuildsTextAfterEveryChange) {
+    const std::string a = "aaaaaaaaaaaaaaaa", b = "bbbbbbbbbbbbbbbb";
+    Store store;
+    store.layouts["Desk"] = layout_for(a);
+    store.layouts["desk"] = layout_for(b);  // the same in lower case: the store's order holds
+    store.layouts["Home"] = layout_for(b, true);
+    store.layouts["Home"].windows = {SavedWindow{"Editor", "C:\\e.exe", "one", b, "B", Unit{0, 0, 0.5, 1}, false, std::nullopt}};
+    StateDocumentInput input{store};
+    input.screens = {screen(a, "A")};
+
+    using Names = std::vector<std::string>;
+    struct Step { const char* what; std::function<void()> change; Names lowered; };
+    const Step steps[] = {
+        {"the first document", [] {}, {"Desk", "Home", "desk"}},
+        {"a window moves", [&] { store.layouts["Home"].windows[0].unit.x = 0.5; }, {}},
+        {"a window's title", [&] { store.layouts["Home"].windows[0].title = "two \"quoted\""; }, {}},
+        {"auto apply off", [&] { store.layouts["Home"].autoApply = false; }, {}},
+        {"other screens connect", [&] { input.screens = {screen(b, "B")}; }, {}},
+        {"a layout is added", [&] { store.layouts["Attic"] = layout_for(b); }, {"Attic"}},
+        {"a layout is renamed", [&] { store.layouts["zeta"] = store.layouts["Desk"]; store.layouts.erase("Desk"); }, {"zeta"}},
+        {"a layout is deleted", [&] { store.layouts.erase("Home"); }, {}},
+        {"the same name comes back changed", [&] { store.layouts["Home"] = layout_for(a); }, {"Home"}},
+        {"the desktop changes", [&] { input.current = store.layouts["zeta"].windows; input.last_applied = "zeta"; }, {}},
+    };
+    StateDocumentWriter writer;
+    std::vector<std::string> lowered;
+    const LowerCase counting_lower = [&](std::string_view s) {
+        lowered.emplace_back(s);
+        return unicode_lower(s);
+    };
+    for (const Step& step : steps) {
+        step.change();
+        lowered.clear();
+        EXPECT_EQ(writer.write(input, counting_lower), document(input)) << step.what;
+        EXPECT_EQ(lowered, step.lowered) << step.what;
+    }
 }
 
 TEST(StateDocument, SuggestedNameFollowsTheScreensConnectedNow) {
