@@ -5,7 +5,10 @@ import assert from 'node:assert/strict';
 import { BrimletSession, waitFor } from '../support/brimlet_session.mjs';
 
 let session;
-before(async () => { session = await BrimletSession.start({ host: 'webview2' }); });
+// A window of the fixture's for a save to capture: the rig's desktop has none of its own.
+before(async () => {
+  session = await BrimletSession.start({ host: 'webview2', windows: ['title=E2E Host Notes;rect=220,140,640,420'] });
+});
 after(async () => { await session?.stop(); });
 
 const firstState = () => waitFor('the first state document', async () => (await session.states())[0]);
