@@ -5,7 +5,10 @@ const ENTER_MS = 30;
 const LEAVE_MS = 320;
 
 // items: [{ key, className, rect: {x, y, w, h}, z, signature, fill(element) }]
-export function reconcile(container, items) {
+// The first picture of a container appears at once when `fadeIn` is false (a thumbnail drawn as
+// it scrolls into view has nothing to change from).
+export function reconcile(container, items, { fadeIn = true } = {}) {
+  const fade = fadeIn || container.keyed !== undefined;
   const keyed = container.keyed ?? (container.keyed = new Map());
   const wanted = new Set(items.map(i => i.key));
   for (const [key, node] of keyed) {
@@ -27,10 +30,12 @@ export function reconcile(container, items) {
     }
     if (!node) {
       node = document.createElement('div');
-      node.classList.add('entering');
       keyed.set(item.key, node);
       container.append(node);
-      setTimeout(() => node.classList.remove('entering'), ENTER_MS);
+      if (fade) {
+        node.classList.add('entering');
+        setTimeout(() => node.classList.remove('entering'), ENTER_MS);
+      }
     }
     node.dataset.key = item.key;
     node.className = [item.className, node.classList.contains('entering') && 'entering',

@@ -9,8 +9,26 @@ import { drawThumbnail } from './stage.js';
 import { readMark, SEEN_CHANGES } from './marks.js';
 import { NEWEST_VERSION } from './changelog.js';
 
-// Thumbnails are kept per layout name so their tiles glide between drawings.
+// Thumbnails are kept per layout name so their tiles glide between drawings. Each is drawn when
+// its row comes near the visible part of the list: with a thousand layouts, drawing them all
+// made the page slow to appear and to scroll.
 const thumbnails = new Map();
+let thumbObserver = null;
+let thumbsToDraw = [];
+
+function drawWhenNear(scroller, thumbs) {
+  thumbObserver?.disconnect();
+  thumbObserver = new IntersectionObserver(entries => {
+    for (const entry of entries) {
+      if (!entry.isIntersecting) continue;
+      const thumb = entry.target;
+      thumbObserver.unobserve(thumb);
+      const { screens, windows } = thumb.wanted;
+      drawThumbnail(thumb, screens, windows);
+    }
+  }, { root: scroller, rootMargin: '200px 0px' });
+  for (const thumb of thumbs) thumbObserver.observe(thumb);
+}
 
 // A group's label: the setup name, wrapping between its parts rather than inside a screen's
 // name ("Laptop +" / "2 × DELL U2720Q", not "… DELL" / "U2720Q").
@@ -34,7 +52,8 @@ function layoutRow(layout, state) {
     thumb = el('div', { class: 'thumb' });
     thumbnails.set(layout.name, thumb);
   }
-  drawThumbnail(thumb, layout.screens, layout.windows);
+  thumb.wanted = { screens: layout.screens, windows: layout.windows };
+  thumbsToDraw.push(thumb);
   const selected = page.selection === layout.name;
   const count = (layout.windows ?? []).length;
   const auto = !!layout.autoApply;
@@ -107,9 +126,11 @@ function updateNotice(update) {
 export function drawSidebar(sidebar, state) {
   const { matching, others, order } = sidebarGroups(state.layouts);
   page.order = order;
+  const names = new Set((state.layouts ?? []).map(l => l.name));
   for (const name of thumbnails.keys()) {
-    if (!(state.layouts ?? []).some(l => l.name === name)) thumbnails.delete(name);
+    if (!names.has(name)) thumbnails.delete(name);
   }
+  thumbsToDraw = [];
   const unseen = readMark(SEEN_CHANGES) !== NEWEST_VERSION;
   const scroll = sidebar.querySelector('.side-scroll')?.scrollTop ?? 0;
   replaceChildren(sidebar,
@@ -126,5 +147,8 @@ export function drawSidebar(sidebar, state) {
         class: 'foot-button', id: 'open-whats-new', title: `Version ${state.update?.current ?? ''}`, dataset: { focus: 'open-whats-new' },
         onclick: () => view.openDialog('whatsNew'),
       }, icon('sparkle'), el('span', { text: 'What’s new' }), unseen && el('span', { class: 'new-dot', 'aria-label': 'New' }))));
-  sidebar.querySelector('.side-scroll').scrollTop = scroll;
+  const scroller = sidebar.querySelector('.side-scroll');
+  if (scroll) scroller.scrollTop = scroll;  // setting it lays the list out at once
+  drawWhenNear(scroller, thumbsToDraw);
+  thumbsToDraw = [];
 }

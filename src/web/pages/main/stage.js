@@ -117,5 +117,5 @@ export function drawThumbnail(thumb, screens, windows) {
       rect: shrink(windowRect(boxOfWindow(boxes, item.window), item.unit), 0.6, 1),
     });
   });
-  reconcile(thumb, items);
+  reconcile(thumb, items, { fadeIn: false });
 }
