@@ -2,7 +2,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { launchBrowser, openPage, withPage as withMainPage } from './support/page_harness.mjs';
-import { officeState, freshState } from './support/states.mjs';
+import { officeState, freshState, EXE } from './support/states.mjs';
 
 let browser;
 before(async () => { browser = await launchBrowser(); });
@@ -213,6 +213,67 @@ test('apps cards: an app’s windows sit together, browsers show no title, and t
     // A card click focuses its window: card and tile stay lit together.
     await page.locator('.app-card', { hasText: 'Outlook' }).click();
     assert.deepEqual(await page.locator('.lit').evaluateAll(n => n.map(e => e.className.split(' ')[0])), ['tile', 'app-card']);
+  });
+});
+
+// Where each card's parts are, and whether the switch row and the title can be seen.
+const cardBoxes = page => page.locator('.app-card').evaluateAll(cards => cards.map(card => {
+  const box = node => { const r = node.getBoundingClientRect(); return { top: r.top, bottom: r.bottom, left: r.left, right: r.right }; };
+  const launch = card.querySelector('.launch');
+  return {
+    app: card.querySelector('.card-app').textContent, off: launch.classList.contains('off'),
+    card: box(card), name: box(card.querySelector('.card-app')), title: box(card.querySelector('.card-title')),
+    launch: box(launch), shown: getComputedStyle(launch).opacity === '1',
+    titleShown: getComputedStyle(card.querySelector('.card-title')).opacity === '1',
+  };
+}));
+const overlap = (a, b) => a.top < b.bottom && b.top < a.bottom && a.left < b.right && b.left < a.right;
+
+test('app cards: a hidden "Open if closed" row takes no room, and showing it moves nothing', async () => {
+  await withPage(officeState(), async (host, page) => {
+    const resting = await cardBoxes(page);
+    // With every hidden row taken out of the page, no card may get shorter: a hidden row keeps
+    // no empty band.
+    const heights = await page.evaluate(() => {
+      for (const row of document.querySelectorAll('.launch:not(.off)')) row.style.display = 'none';
+      const h = [...document.querySelectorAll('.app-card')].map(n => n.getBoundingClientRect().height);
+      for (const row of document.querySelectorAll('.launch')) row.style.display = '';
+      return h;
+    });
+    assert.deepEqual(resting.map(c => c.card.bottom - c.card.top), heights);
+    assert.deepEqual(resting.map(c => [c.app, c.shown, c.titleShown]), [
+      ['Microsoft Outlook', false, true], ['Microsoft Edge', false, true], ['Visual Studio Code', false, true],
+      ['Visual Studio Code', false, true], ['Windows Terminal', false, true], ['Microsoft Teams', false, true], ['Spotify', true, true]]);
+    // An off switch keeps its own line below the title, inside its card.
+    const off = resting.find(c => c.off);
+    assert.ok(off.launch.top >= off.title.bottom && off.launch.bottom <= off.card.bottom, JSON.stringify(off));
+
+    const ways = [
+      ['the pointer', n => page.locator('.app-card').nth(n).hover()],
+      ['the keyboard focus', n => page.locator('.app-card').nth(n).locator('.switch').focus()],
+    ];
+    for (const [way, bring] of ways) {
+      for (const n of [0, 1, 2, 3, 4, 5]) {
+        await bring(n);
+        const now = await cardBoxes(page);
+        const card = now[n];
+        const what = `${card.app} (${n}) under ${way}`;
+        assert.deepEqual(now.map(c => c.card), resting.map(c => c.card), `no card moves or grows: ${what}`);
+        assert.ok(card.shown, `the switch shows: ${what}`);
+        assert.ok(card.launch.top >= card.card.top && card.launch.bottom <= card.card.bottom, `the switch lies inside its card: ${what}`);
+        assert.ok(!overlap(card.launch, card.name), `the app name stays readable: ${what}`);
+        assert.ok(!card.titleShown || !overlap(card.launch, card.title), `the switch is not drawn over a shown title: ${what}`);
+        assert.deepEqual(now.filter((c, i) => i !== n && !c.off).map(c => c.shown), [false, false, false, false, false], `only this card's switch shows: ${what}`);
+        assert.ok(now[6].titleShown, 'the off card keeps its title');
+        await page.mouse.move(0, 0);
+        await page.evaluate(() => document.activeElement?.blur());
+      }
+    }
+    // Shown, the switch is what a click at its place reaches.
+    const outlook = page.locator('.app-card', { hasText: 'Outlook' });
+    await outlook.hover();
+    await outlook.locator('.switch').click();
+    assert.deepEqual(await host.messages(), [{ action: 'toggleLaunch', name: 'Office', bundleID: EXE.outlook }]);
   });
 });
 

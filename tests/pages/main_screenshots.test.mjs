@@ -16,6 +16,13 @@ async function settled(page) {
   await page.waitForTimeout(400);
 }
 
+// The apps cards at the pane's end, the pointer on the first card (its switch shown, another
+// card's switch off).
+async function showApps(page) {
+  await page.locator('#pane').evaluate(n => { n.scrollTop = n.scrollHeight; });
+  await page.locator('.app-card').first().hover();
+}
+
 for (const scheme of ['light', 'dark']) {
   test(`main page screenshots, ${scheme}`, async () => {
     const host = await openPage(browser, { colorScheme: scheme, viewport: { width: 1180, height: 820 }, storage: { 'brimlet-seen-changes': '1.3.14' } });
@@ -27,6 +34,9 @@ for (const scheme of ['light', 'dark']) {
     assert.equal(await page.locator('.stage .tile').count(), 7);
     assert.equal(await page.locator('.thumb .thumb-tile').count(), 11);
     await host.screenshot(`main-${scheme}-layout`);
+    await showApps(page);
+    await host.screenshot(`main-${scheme}-apps`);
+    await page.mouse.move(0, 0);
 
     await page.locator('.more').click();
     await settled(page);
@@ -77,6 +87,9 @@ test('main page screenshots in forced colours, at 900 × 620 and at 200 % text',
   assert.notEqual(look.selected, look.other, 'the selected row stands out');
   assert.deepEqual([look.switchEdge, look.screenEdge, look.tileEdge], ['solid', 'solid', 'solid']);
   await forced.screenshot('main-forced-colours-layout');
+  await showApps(forced.page);
+  await forced.screenshot('main-forced-colours-apps');
+  await forced.page.mouse.move(0, 0);
   await forced.page.locator('#open-settings').click();
   await settled(forced.page);
   assert.equal(await forced.page.locator('.dialog-card').evaluate(n => getComputedStyle(n).borderTopStyle), 'solid');
@@ -101,6 +114,8 @@ test('main page screenshots in forced colours, at 900 × 620 and at 200 % text',
   assert.ok(stage.share >= 0.45, `the screens use ${stage.share} of the stage's height`);
   assert.ok(stage.names.length > 0 && stage.names.every(n => !n.cut), JSON.stringify(stage.names));
   await small.screenshot('main-900x620-layout');
+  await showApps(small.page);
+  await small.screenshot('main-900x620-apps');
   await small.close();
 
   // 200 % text in the default 1120 × 760 window lays the page out in 560 × 380 CSS pixels.
@@ -115,7 +130,7 @@ test('main page screenshots in forced colours, at 900 × 620 and at 200 % text',
   assert.ok(head.apply.right <= head.pane.right, 'the actions stay inside the pane');
   assert.equal(head.auto.top, head.active.top, 'the row’s tags wrap together');
   await large.screenshot('main-200-percent-text-layout');
-  await large.page.locator('#pane').evaluate(n => { n.scrollTop = n.scrollHeight; });
+  await showApps(large.page);
   await large.screenshot('main-200-percent-text-apps');
   await large.close();
 });

@@ -58,8 +58,10 @@ function windowCard(layoutName, app, entry, k) {
     appIcon(app.bundleID, 'card-icon'),
     several && el('span', { class: 'card-count', text: `${k} of ${app.windows.length}` })),
   el('div', { class: 'card-app', text: app.name }),
-  el('div', { class: 'card-title', text: second }),
-  launchSwitch(layoutName, app, k));
+  // The title and the switch share the card's last line while the switch is on (see pane.css).
+  el('div', { class: 'card-foot' },
+    el('div', { class: 'card-title', text: second }),
+    launchSwitch(layoutName, app, k)));
   return card;
 }
 
