@@ -188,6 +188,7 @@ TEST_F(ScreenChanges, ListingWhileScreensChangeGivesNoFallbackIdentityOnceAChang
         std::vector<Screen> screens;
     };
     std::atomic<bool> change_done{true}, stop{false};
+    std::atomic<std::size_t> listed_since_done{0};
     std::mutex mutex;
     std::vector<Listing> listings;
     std::thread lister([&] {
@@ -197,14 +198,21 @@ TEST_F(ScreenChanges, ListingWhileScreensChangeGivesNoFallbackIdentityOnceAChang
             std::vector<Screen> screens = list_screens(own_api);
             std::lock_guard lock(mutex);
             listings.push_back({done, std::move(screens)});
+            if (done) ++listed_since_done;
         }
     });
+    // After each change, a count of listings rather than a time: a loaded machine lists slower.
+    constexpr std::size_t kListingsAfterEachChange = 20;
     const std::vector<std::string> two_screens = {"1920x1080+0+0*", "1280x1024-1280+0"};
     for (int change = 0; change < 6; ++change) {
         change_done = false;
         change_screens(change % 2 ? kThreeScreens : two_screens);
+        listed_since_done = 0;
         change_done = true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (listed_since_done < kListingsAfterEachChange && std::chrono::steady_clock::now() < give_up)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_GE(listed_since_done, kListingsAfterEachChange) << "too few listings within 60 s of change " << change;
     }
     stop = true;
     lister.join();
@@ -221,7 +229,7 @@ TEST_F(ScreenChanges, ListingWhileScreensChangeGivesNoFallbackIdentityOnceAChang
     }
     std::printf("%zu listings, %zu after a finished change, %zu with a fallback identity\n", listings.size(),
                 after_a_change, with_fallback);
-    EXPECT_GT(after_a_change, 100u);
+    EXPECT_GE(after_a_change, 6 * kListingsAfterEachChange);
 }
 
 }  // namespace
