@@ -127,7 +127,7 @@ export class StandinDriver {
   }
 
   // Arms one of the loader's failures while it runs (the same words as BRIMLET_STANDIN_FAIL).
-  fail(spec) { this.#broadcast({ ev: 'hook', spec }); }
+  fail(failures) { this.#broadcast({ ev: 'hook', failures }); }
 
   // Asks the loader to write its live objects and pending tasks to its log.
   report() { this.#broadcast({ ev: 'report' }); }

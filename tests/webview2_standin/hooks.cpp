@@ -34,11 +34,11 @@ bool hook_named(std::string_view name, Hook& hook) {
     return false;
 }
 
-void add_locked(std::string_view spec) {
-    while (!spec.empty()) {
-        std::size_t comma = spec.find(',');
-        std::string item(spec.substr(0, comma));
-        spec = comma == std::string_view::npos ? std::string_view() : spec.substr(comma + 1);
+void add_locked(std::string_view failures) {
+    while (!failures.empty()) {
+        std::size_t comma = failures.find(',');
+        std::string item(failures.substr(0, comma));
+        failures = comma == std::string_view::npos ? std::string_view() : failures.substr(comma + 1);
         if (item.empty()) continue;
         HRESULT result = E_FAIL;
         if (std::size_t eq = item.find('='); eq != std::string::npos) {
@@ -70,10 +70,10 @@ void load_locked() {
 
 }  // namespace
 
-void add_hooks(std::string_view spec) {
+void add_hooks(std::string_view failures) {
     std::lock_guard lock(hooks_mutex);
     load_locked();
-    add_locked(spec);
+    add_locked(failures);
 }
 
 HRESULT take_hook(Hook hook) {

@@ -11,7 +11,7 @@ namespace standin {
 
 enum class Hook { EnvironmentNow, EnvironmentLater, ControllerNow, ControllerLater, Response };
 
-void add_hooks(std::string_view spec);
+void add_hooks(std::string_view failures);
 // Counts one call of this kind; the failure to give when a hook names it, else S_OK.
 HRESULT take_hook(Hook hook);
 

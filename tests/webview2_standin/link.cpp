@@ -51,7 +51,7 @@ void dispatch(int from_generation, const std::string& line) {
             handler(doc);
         }
     } else if (string_of(doc, "ev") == "hook") {
-        add_hooks(string_of(doc, "spec"));
+        add_hooks(string_of(doc, "failures"));
     } else if (string_of(doc, "ev") == "report") {
         log_line("live objects: " + live_objects() + "; pending tasks: " + std::to_string(pending_tasks()));
     } else {
