@@ -54,11 +54,14 @@ function recordReceived() {
 
 export class BrimletSession {
   // host: 'bridge' or 'webview2'; fail: the stand-in's BRIMLET_STANDIN_FAIL for this start.
-  static async start({ windows = [], host = process.env.BRIMLET_E2E_HOST ?? 'bridge', fail = '' } = {}) {
+  // downloadedTo: a folder the program is copied into alone and started from (as a download is),
+  // from the current folder startIn; it installs itself and the installed copy shows the pages.
+  static async start({ windows = [], host = process.env.BRIMLET_E2E_HOST ?? 'bridge', fail = '', downloadedTo = null,
+    startIn = null } = {}) {
     const s = new BrimletSession();
     s.host = host;
     try {
-      await s.#start(windows, fail);
+      await s.#start(windows, fail, downloadedTo, startIn);
     } catch (e) {
       const log = s.standinLogFile ? (await s.standinLog()).join('\n') : '';
       const problems = s.driver?.problems.join('\n') ?? '';
@@ -81,7 +84,7 @@ export class BrimletSession {
     return this.driver.views().find(v => v.kind === 'main' && !v.closed)?.page ?? null;
   }
 
-  async #start(windows, fail) {
+  async #start(windows, fail, downloadedTo, startIn) {
     this.env = await rigEnvironment();
     this.dir = await mkdtemp(join(tmpdir(), 'brimlet-e2e-'));
     const wine = (...args) => execFileSync('wine', args, { env: this.env, encoding: 'utf8' }).replace(/\r/g, '').trim();
@@ -117,12 +120,21 @@ export class BrimletSession {
     this.installDir = dirname(installed);
     this.installDirWindows = this.#winepath(this.installDir);
     await mkdir(this.installDir, { recursive: true });
-    await copyFile(this.host === 'webview2' ? standinProgram : join(build, 'src/app/Brimlet.exe'), installed);
-    this.program = this.host === 'webview2' ? await this.#startOnStandin(installed, fail) : await this.#startOnBridge(installed);
+    const program = this.host === 'webview2' ? standinProgram : join(build, 'src/app/Brimlet.exe');
+    let started = installed;
+    if (downloadedTo) {
+      // Nothing of an earlier install: the downloaded copy brings everything itself.
+      for (const file of ['Brimlet.exe', 'WebView2Loader.dll']) await rm(join(this.installDir, file), { force: true });
+      started = join(downloadedTo, 'Brimlet.exe');
+      this.installedElsewhere = true;
+    }
+    await copyFile(program, started);
+    this.program = this.host === 'webview2' ? await this.#startOnStandin(started, fail, startIn)
+      : await this.#startOnBridge(started);
   }
 
   // The installed copy writes the loader it carries, the stand-in, beside itself and loads it.
-  async #startOnStandin(installed, fail) {
+  async #startOnStandin(installed, fail, startIn) {
     this.driver = await StandinDriver.start({ executablePath: chromiumPath, onPage: page => page.addInitScript(recordReceived) });
     this.standinLogFile = join(this.dir, 'standin.log');
     const env = {
@@ -131,7 +143,7 @@ export class BrimletSession {
       BRIMLET_STANDIN_FAIL: fail,
     };
     delete this.env.BRIMLET_PAGE_BRIDGE;  // a view that fails must not fall back to the bridge
-    const program = this.#spawn(installed, [], env);
+    const program = this.#spawn(installed, [], env, startIn);
     this.origin = 'http://brimlet.localhost';
     if (!/(^|,)(environment|controller)-(now|later)(#1)?(=|,|$)/.test(fail)) {
       await waitFor('the main view on its page', () => this.page?.url().startsWith(`${this.origin}/`));
@@ -178,8 +190,8 @@ export class BrimletSession {
     return this.#toastPage;
   }
 
-  #spawn(exe, args, extraEnv = {}) {
-    const child = spawn('wine', [exe, ...args], { env: { ...this.env, ...extraEnv }, stdio: ['ignore', 'pipe', 'pipe'] });
+  #spawn(exe, args, extraEnv = {}, cwd = undefined) {
+    const child = spawn('wine', [exe, ...args], { env: { ...this.env, ...extraEnv }, stdio: ['ignore', 'pipe', 'pipe'], cwd });
     child.output = '';
     child.stdout.on('data', d => { child.output += d; });
     child.stderr.on('data', d => { child.output += d; });
@@ -204,6 +216,12 @@ export class BrimletSession {
         child.kill('SIGTERM');
         await new Promise(r => { child.once('exit', r); setTimeout(r, 3000); });
       }
+    }
+    // The copy a downloaded one installed and started is no child of this process.
+    if (this.installedElsewhere) {
+      try {
+        execFileSync('wine', ['taskkill', '/F', '/IM', 'Brimlet.exe'], { env: this.env, stdio: 'ignore' });
+      } catch { /* none left */ }
     }
     try {
       execFileSync('wine', ['reg', 'delete', 'HKCU\\Software\\Wine\\WineBrowser', '/v', 'Browsers', '/f'], { env: this.env, stdio: 'ignore' });
