@@ -92,15 +92,24 @@ test('after the browser process ends, the environment and both views are made ag
   });
 });
 
-test('the settings the host makes: zoom, status bar, accelerators, swipe, pinch and autofill off', async () => {
-  await withSession({}, async session => {
-    await waitFor('the first state', async () => (await receivedStates(session)) > 0);
-    const main = session.driver.views().find(v => v.kind === 'main');
-    const settings = (await session.standinLog()).filter(l => l.startsWith(`settings view#${main.id} `))
-      .map(l => l.slice(`settings view#${main.id} `.length));
-    // The stand-in program is the test build: its developer tools are on.
-    assert.deepEqual(settings.sort(), ['AreBrowserAcceleratorKeysEnabled=0', 'AreDefaultContextMenusEnabled=0',
-      'AreDevToolsEnabled=1', 'IsGeneralAutofillEnabled=0', 'IsPasswordAutosaveEnabled=0', 'IsPinchZoomEnabled=0',
-      'IsStatusBarEnabled=0', 'IsSwipeNavigationEnabled=0', 'IsZoomControlEnabled=0']);
-  });
+test('the settings the host makes: zoom, status bar, accelerators, swipe, pinch and autofill off; dev tools as built', async () => {
+  const build = process.env.BRIMLET_WINDOWS_BUILD ?? new URL('../../../build/windows', import.meta.url).pathname;
+  const programs = [
+    // The test build: developer tools on.
+    [null, 'AreDevToolsEnabled=1'],
+    // Built with the release program's developer-tools setting (off unless asked for).
+    [`${build}/tests/webview2_standin/program-as-release/Brimlet.exe`, 'AreDevToolsEnabled=0'],
+  ];
+  for (const [program, devTools] of programs) {
+    await withSession({ program }, async session => {
+      await waitFor('the first state', async () => (await receivedStates(session)) > 0);
+      for (const view of session.driver.views()) {
+        const settings = (await session.standinLog()).filter(l => l.startsWith(`settings view#${view.id} `))
+          .map(l => l.slice(`settings view#${view.id} `.length));
+        assert.deepEqual(settings.sort(), ['AreBrowserAcceleratorKeysEnabled=0', 'AreDefaultContextMenusEnabled=0',
+          devTools, 'IsGeneralAutofillEnabled=0', 'IsPasswordAutosaveEnabled=0', 'IsPinchZoomEnabled=0',
+          'IsStatusBarEnabled=0', 'IsSwipeNavigationEnabled=0', 'IsZoomControlEnabled=0'], `${view.kind} of ${program ?? 'the test build'}`);
+      }
+    });
+  }
 });

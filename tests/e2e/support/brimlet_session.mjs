@@ -56,12 +56,13 @@ export class BrimletSession {
   // host: 'bridge' or 'webview2'; fail: the stand-in's BRIMLET_STANDIN_FAIL for this start.
   // downloadedTo: a folder the program is copied into alone and started from (as a download is),
   // from the current folder startIn; it installs itself and the installed copy shows the pages.
+  // program: another build of Brimlet.exe carrying the stand-in (webview2 host only).
   static async start({ windows = [], host = process.env.BRIMLET_E2E_HOST ?? 'bridge', fail = '', downloadedTo = null,
-    startIn = null } = {}) {
+    startIn = null, program = null } = {}) {
     const s = new BrimletSession();
     s.host = host;
     try {
-      await s.#start(windows, fail, downloadedTo, startIn);
+      await s.#start(windows, fail, downloadedTo, startIn, program);
     } catch (e) {
       const log = s.standinLogFile ? (await s.standinLog()).join('\n') : '';
       const problems = s.driver?.problems.join('\n') ?? '';
@@ -84,7 +85,7 @@ export class BrimletSession {
     return this.driver.views().find(v => v.kind === 'main' && !v.closed)?.page ?? null;
   }
 
-  async #start(windows, fail, downloadedTo, startIn) {
+  async #start(windows, fail, downloadedTo, startIn, programAsked) {
     this.env = await rigEnvironment();
     this.dir = await mkdtemp(join(tmpdir(), 'brimlet-e2e-'));
     const wine = (...args) => execFileSync('wine', args, { env: this.env, encoding: 'utf8' }).replace(/\r/g, '').trim();
@@ -120,7 +121,7 @@ export class BrimletSession {
     this.installDir = dirname(installed);
     this.installDirWindows = this.#winepath(this.installDir);
     await mkdir(this.installDir, { recursive: true });
-    const program = this.host === 'webview2' ? standinProgram : join(build, 'src/app/Brimlet.exe');
+    const program = this.host === 'webview2' ? programAsked ?? standinProgram : join(build, 'src/app/Brimlet.exe');
     let started = installed;
     if (downloadedTo) {
       // Nothing of an earlier install: the downloaded copy brings everything itself.
