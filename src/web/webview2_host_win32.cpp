@@ -174,6 +174,11 @@ private:
         const int visible = IsWindowVisible(window_) && !IsIconic(window_) ? 1 : 0;
         if (visible == visible_) return;
         if (check(controller_->put_IsVisible(visible), "put_IsVisible")) visible_ = visible;
+        // Shown with the keyboard already on the window: it goes into the page.
+        if (visible_ == 1 && GetFocus() == window_) move_focus();
+    }
+    void move_focus() {
+        if (controller_) check(controller_->MoveFocus(COREWEBVIEW2_MOVE_FOCUS_REASON_PROGRAMMATIC), "MoveFocus");
     }
 
     static LRESULT CALLBACK on_host_message(HWND window, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR,
@@ -354,8 +359,6 @@ bool View::attach() {
     }
     fit_to_host();
     sync_visibility();
-    // The window may have been shown and focused before its view was ready.
-    if (GetFocus() == window_) check(controller_->MoveFocus(COREWEBVIEW2_MOVE_FOCUS_REASON_PROGRAMMATIC), "MoveFocus");
     apply_settings(filter_context_menu());
 
     std::weak_ptr<int> alive = alive_;
@@ -602,10 +605,10 @@ LRESULT CALLBACK View::on_host_message(HWND window, UINT message, WPARAM wparam,
             break;
         }
         case WM_SETFOCUS:
-            // The window was shown or activated: the keyboard goes to the page.
-            if (view->controller_) {
-                view->check(view->controller_->MoveFocus(COREWEBVIEW2_MOVE_FOCUS_REASON_PROGRAMMATIC), "MoveFocus");
-            }
+            // The window was shown or activated: the keyboard goes to the page, once the view
+            // renders (the focus may come before the window's show is through).
+            if (view->visible_ == 1) view->move_focus();
+            else view->sync_visibility();
             break;
         default: break;
     }
