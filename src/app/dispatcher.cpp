@@ -119,6 +119,8 @@ void Dispatcher::handle_toast_message(const std::string& json) {
 
 void Dispatcher::toast_action(const std::string& action) {
     if (action == "undo") {
+        // A frame in flight would land after undo's moves and leave a window mid-glide.
+        if (!state_.engine.undo_snapshot.empty()) glides_.stop();
         if (undo_last_apply(state_.engine, desktop_)) confirm_undo();
     } else if (action == "redo") {
         run_effects(redo_last_apply(state_.engine, desktop_));
@@ -137,9 +139,12 @@ void Dispatcher::handle_follow_up(const FollowUp& follow_up) {
             ++state_.display_counter;
             run_effects(wake_settled(state_.engine, desktop_));
             return;
-        case FollowUpKind::LaunchWait:
         case FollowUpKind::PlacementPass:
         case FollowUpKind::VerifyPass:
+            // A glide of an earlier apply must not move these windows after they are placed.
+            glides_.finish_stale();
+            [[fallthrough]];
+        case FollowUpKind::LaunchWait:
             run_effects(handle_apply_follow_up(state_.engine, desktop_, follow_up));
             return;
     }

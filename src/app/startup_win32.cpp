@@ -2,6 +2,8 @@
 // the program it names; the loop at the end runs for the rest of the process's life.
 #include <windows.h>
 
+#include <string>
+
 #include "app/background_posts.h"
 #include "app/command_line.h"
 #include "app/command_line_win32.h"
@@ -12,6 +14,7 @@
 #include "app/main_window_win32.h"
 #include "app/message_box.h"
 #include "app/message_window_win32.h"
+#include "app/owned_threads.h"
 #include "app/shortcuts_win32.h"
 #include "app/single_instance_win32.h"
 #include "app/startup.h"
@@ -63,6 +66,12 @@ void offer_webview_download(Win32Api& win32) {
     if (show_message_box(kWebViewMissing, true)) open_url(win32, std::string(webview2_download_address()));
 }
 
+// For whoever watches the debug output (the quit tests do): none may be left at this point.
+void report_owned_threads_at_teardown() {
+    std::string line = "Brimlet: owned threads running at teardown: " + std::to_string(owned_threads_running()) + "\n";
+    OutputDebugStringA(line.c_str());
+}
+
 }  // namespace
 
 int run_program(const ProgramOptions& options) {
@@ -103,6 +112,12 @@ int run_program(const ProgramOptions& options) {
     // 8. The event loop on this, the main thread; the process becomes DPI-aware here.
     std::unique_ptr<EventLoop> loop = EventLoop::create(instance);
     if (!loop) return 0;
+    // Every delayed event and the update timer, on one thread that quitting stops.
+    DelayedPosts later(loop->proxy());
+
+    // 13. Hand-overs, display changes and wake-ups arrive here, made this early so that a
+    // second start during the slow steps below finds it; what it posts waits for the loop.
+    std::unique_ptr<MessageWindow> message_window = MessageWindow::create(instance, loop->proxy());
 
     // 9-10. The main window, hidden, with its icons (the system's default if the picture fails).
     std::unique_ptr<MainWindow> main_window = MainWindow::create(instance, loop->proxy());
@@ -140,9 +155,6 @@ int run_program(const ProgramOptions& options) {
     std::unique_ptr<Win32ToastWindow> toast_window = Win32ToastWindow::create(instance);
     PageView* toast_page = toast_window ? pages->add_toast_view(toast_window->handle()) : nullptr;
 
-    // 13. Hand-overs, display changes and wake-ups arrive here; without it they do not arrive.
-    std::unique_ptr<MessageWindow> message_window = MessageWindow::create(instance, loop->proxy());
-
     // 14-15. The three shortcuts (the toast's own comes and goes with its toast); their presses
     // come back through the proxy.
     std::unique_ptr<Shortcuts> shortcuts = Shortcuts::register_shortcuts(instance, loop->proxy());
@@ -158,7 +170,7 @@ int run_program(const ProgramOptions& options) {
                                        std::string(program_version()));
 
     // 17. The application state and the dispatcher over the program's ports.
-    Win32Shell shell(instance, *main_window, shortcuts.get(), loop->proxy(), win32);
+    Win32Shell shell(instance, *main_window, shortcuts.get(), loop->proxy(), later, win32);
     ThreadGlideStarter glides(desktop, shell);
     Dispatcher dispatcher(state, shell, pages->main_view(), desktop, layout_files, glides, registry);
     // Checks and downloads on threads of their own, their results back through the proxy.
@@ -170,7 +182,7 @@ int run_program(const ProgramOptions& options) {
     dispatcher.rebuild_tray_menu();
 
     // 19. The update check: first after 8 s, then every 12 hours.
-    start_repeating_timer(loop->proxy(), kTimerUpdateCheck, kUpdateCheckFirstDelay, kUpdateCheckPeriod);
+    later.repeat(kTimerUpdateCheck, kUpdateCheckFirstDelay, kUpdateCheckPeriod);
 
     // 20. A quiet start (at login, after an update) keeps the window hidden.
     if (!arguments.quiet_start()) dispatcher.show_main_window();
@@ -184,12 +196,16 @@ int run_program(const ProgramOptions& options) {
 
     // 23. Every event from now on, until the user quits.
     // Quitting takes the tray icon out of the notification area and closes the views while their
-    // windows exist; windows and threads go with the process.
+    // windows exist, then ends and joins the threads Brimlet started, before the locals they use
+    // are destroyed.
     const int exit_code = loop->run([&](const LoopEvent& event) { return handle_loop_event(dispatcher, event); },
                                     [&] {
                                         shell.remove_tray_icon();
                                         pages->close();
+                                        glides.stop();
+                                        later.stop();
                                     });
+    report_owned_threads_at_teardown();
     if (main_view_lost) offer_webview_download(win32);
     return exit_code;
 }

@@ -1,6 +1,5 @@
 #include "app/win32_shell_win32.h"
 
-#include "app/background_posts.h"
 #include "win/app_icons.h"
 
 namespace brimlet {
@@ -16,7 +15,7 @@ void Win32Shell::remove_tray_icon() {
 
 void Win32Shell::post_after(std::uint64_t delay_ms, AppEvent event) {
     if (delay_ms == 0) proxy_->post(std::move(event));
-    else brimlet::post_after(proxy_, std::chrono::milliseconds(delay_ms), std::move(event));
+    else later_.post_after(std::chrono::milliseconds(delay_ms), std::move(event));
 }
 
 void Win32Shell::open_url(const std::string& url) { brimlet::open_url(api_, url); }

@@ -3,6 +3,7 @@
 // the event loop's proxy and the tray icon.
 #include <memory>
 
+#include "app/background_posts.h"
 #include "app/event_proxy.h"
 #include "app/main_window_win32.h"
 #include "app/shell.h"
@@ -16,8 +17,13 @@ class Win32Shell final : public Shell {
 public:
     // `shortcuts` may be null (no shortcut service): the toast's shortcut then never comes.
     Win32Shell(HINSTANCE instance, MainWindow& main_window, Shortcuts* shortcuts, std::shared_ptr<EventProxy> proxy,
-               Win32Api& api)
-        : instance_(instance), main_window_(main_window), shortcuts_(shortcuts), proxy_(std::move(proxy)), api_(api) {}
+               DelayedPosts& later, Win32Api& api)
+        : instance_(instance),
+          main_window_(main_window),
+          shortcuts_(shortcuts),
+          proxy_(std::move(proxy)),
+          later_(later),
+          api_(api) {}
 
     void show_main_window() override { main_window_.show(); }
     void hide_main_window() override { main_window_.hide(); }
@@ -39,6 +45,7 @@ private:
     MainWindow& main_window_;
     Shortcuts* shortcuts_;
     std::shared_ptr<EventProxy> proxy_;
+    DelayedPosts& later_;
     Win32Api& api_;
     std::unique_ptr<TrayIcon> tray_;
 };

@@ -25,6 +25,15 @@ Clock::time_point frame_time(Clock::time_point start, std::uint64_t frame) {
     return start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(double(frame) / kFramesPerS));
 }
 
+struct InFlight {
+    PixelRect before;  // where the window stood when the move was asked for
+    PixelRect asked;
+};
+
+// Reading where a window stands does not wait for its application. It has carried the move out
+// once it stands somewhere else (a window may keep a size of its own) or where it was asked to.
+bool taken(const InFlight& move, const PixelRect& now) { return now != move.before || now == move.asked; }
+
 }  // namespace
 
 std::optional<GlidePlan> plan_glide(std::vector<GlideMove> moves, std::vector<FollowUp> follow_ups, bool demo,
@@ -53,6 +62,9 @@ void run_glide(const GlidePlan& plan, Desktop& desktop, GlideClock& clock, const
     std::vector<PixelRect> last;
     // A hung application would never take its moves; it is left where it is.
     std::vector<bool> skipped;
+    // The last move asked of each window that it has not carried out yet: a busy application
+    // takes them one at a time, and more would only queue up behind it.
+    std::vector<std::optional<InFlight>> in_flight(plan.moves.size());
     for (const GlideMove& m : plan.moves) {
         last.push_back(m.from);
         skipped.push_back(desktop.is_hung(m.hwnd));
@@ -61,15 +73,19 @@ void run_glide(const GlidePlan& plan, Desktop& desktop, GlideClock& clock, const
     bool current = generation_is(plan.generation);
     while (current) {
         double t = std::chrono::duration<double>(clock.now() - start).count();
-        for (std::size_t i = 0; i < plan.order.size(); ++i) {
+        for (std::size_t i = 0; i < plan.order.size() && current; ++i) {
             std::size_t k = plan.order[i];
-            if (skipped[k]) continue;
+            current = generation_is(plan.generation);
+            if (skipped[k] || !current) continue;
+            const WindowHandle hwnd = plan.moves[k].hwnd;
             PixelRect rect = rect_at(plan, k, i, t);
-            if (rect == last[k] || !desktop.is_window(plan.moves[k].hwnd)) continue;
-            desktop.request_visible_bounds(plan.moves[k].hwnd, rect);
+            if (rect == last[k] || !desktop.is_window(hwnd)) continue;
+            if (in_flight[k] && !taken(*in_flight[k], desktop.visible_bounds(hwnd))) continue;
+            in_flight[k] = InFlight{desktop.visible_bounds(hwnd), rect};
+            desktop.request_visible_bounds(hwnd, rect);
             last[k] = rect;
         }
-        if (t >= plan.total_s) break;
+        if (!current || t >= plan.total_s) break;
         // Scheduled against the start, so a late frame draws the time it is and delay never
         // piles up.
         double due = std::floor(t / (1.0 / kFramesPerS)) + 1;

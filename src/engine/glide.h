@@ -44,15 +44,23 @@ public:
 // Called from the glide thread: must hand the follow-up to the main thread.
 using PostFollowUp = std::function<void(FollowUp)>;
 
-// The thread body. Stops, posting nothing, as soon as glide_generation is no longer the plan's.
+// The thread body. Stops, posting nothing, as soon as glide_generation is no longer the plan's;
+// it looks before every window it moves, so a frame in progress moves no window after that.
 void run_glide(const GlidePlan& plan, Desktop& desktop, GlideClock& clock, const PostFollowUp& post);
 
 // Starts glide threads; false when a thread cannot be started (the caller then delivers the
-// follow-ups at once).
+// follow-ups at once). A glide planned under an older generation is over before a newer one
+// starts.
 class GlideStarter {
 public:
     virtual ~GlideStarter() = default;
     virtual bool start(GlidePlan plan) = 0;
+    // Ends every running glide and returns once none of them moves a window any more (within a
+    // frame): undo calls it before it moves anything.
+    virtual void stop() = 0;
+    // Returns once the glides planned under an older generation than the current one have
+    // stopped (within a frame); the current ones run on. Placement calls it before it moves.
+    virtual void finish_stale() = 0;
 };
 
 }  // namespace brimlet

@@ -1,6 +1,7 @@
 #pragma once
 // A Desktop for engine and dispatcher tests: the screens and windows are whatever the test sets,
 // and what the engine asks of the desktop is recorded.
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -34,6 +35,9 @@ public:
     std::chrono::system_clock::time_point clock{};  // what wall_clock reports
     std::chrono::steady_clock::time_point now{};    // what monotonic_clock reports
     bool animations = true;                         // client_area_animations
+    // Asynchronous moves these windows have not carried out yet: asked for, but not taken.
+    std::set<WindowHandle> busy;
+    std::function<void(WindowHandle)> on_request;  // after each request_visible_bounds
 
     // Observations.
     int screen_listings = 0;
@@ -70,7 +74,8 @@ public:
     }
     void request_visible_bounds(WindowHandle hwnd, const PixelRect& target) override {
         requests.emplace_back(hwnd, target);
-        bounds[hwnd] = target;
+        if (!busy.contains(hwnd)) bounds[hwnd] = target;
+        if (on_request) on_request(hwnd);
     }
     PixelRect place_window(WindowHandle hwnd, const PixelRect& target, const PixelRect& area,
                            bool is_maximized) override {

@@ -84,12 +84,16 @@ TEST_F(DispatcherApply, WithNoLayoutForTheseScreensTheSavePaneOpensInstead) {
 TEST_F(DispatcherApply, TheToastsUndoConfirmsOnlyARealUndoAndRedoAppliesAgain) {
     dispatcher.dispatch(ToastMessage{R"({"action": "undo"})"});
     EXPECT_TRUE(toasts().empty());
+    EXPECT_EQ(glides.stops, 0);
 
     dispatcher.dispatch(MenuChoice{"apply:Desk"});
     dispatcher.dispatch(ToastMessage{R"({"action": "undo"})"});
     EXPECT_EQ(state.toast->on_show(), undo_confirmation_toast());
+    // The running glide was ended before undo moved anything.
+    EXPECT_EQ(glides.stops, 1);
     dispatcher.dispatch(ToastMessage{R"({"action": "undo"})"});
     EXPECT_EQ(toasts(), (std::vector<std::string>{"Desk arranged", "Windows put back"}));
+    EXPECT_EQ(glides.stops, 1);
 
     // Redo applies again and is reported (and counted) like any apply.
     dispatcher.dispatch(ToastMessage{R"({"action": "redo"})"});
@@ -141,6 +145,7 @@ TEST_F(DispatcherApply, FollowUpsOfTheCurrentApplyReachTheEngine) {
     ASSERT_EQ(glides.started.size(), 1u);
     FollowUp placement = glides.started[0].follow_ups.at(0);
     dispatcher.dispatch(placement);
+    EXPECT_EQ(glides.stale_waits, 1);  // no older glide moves the window after it is placed
     ASSERT_EQ(desktop.placements.size(), 1u);
     ASSERT_EQ(shell.posted.size(), 1u);
     EXPECT_EQ(shell.posted[0].first, 500u);

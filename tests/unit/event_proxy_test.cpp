@@ -7,6 +7,7 @@
 
 #include "app/background_posts.h"
 #include "app/event_proxy.h"
+#include "app/owned_threads.h"
 
 namespace brimlet {
 namespace {
@@ -76,30 +77,55 @@ std::optional<AppEvent> wait_for_event(EventProxy& proxy, std::chrono::milliseco
     return std::nullopt;
 }
 
-TEST(BackgroundPosts, ADelayedEventArrivesNoSoonerThanItsDelay) {
+TEST(DelayedPosts, EventsArriveByDeadlineNoSoonerThanTheirDelayAndEqualDeadlinesInOrder) {
     auto proxy = std::make_shared<EventProxy>(nullptr);
+    DelayedPosts later(proxy);
     auto start = std::chrono::steady_clock::now();
-    ASSERT_TRUE(post_after(proxy, 120ms, Timer{2}));
-    ASSERT_TRUE(post_after(proxy, 0ms, Timer{7}));
-    auto first = wait_for_event(*proxy, 5s);
-    ASSERT_TRUE(first);
-    EXPECT_EQ(std::get<Timer>(*first).id, 7);
-    auto second = wait_for_event(*proxy, 5s);
-    ASSERT_TRUE(second);
-    EXPECT_EQ(std::get<Timer>(*second).id, 2);
+    ASSERT_TRUE(later.post_after(120ms, Timer{2}));
+    ASSERT_TRUE(later.post_after(0ms, Timer{7}));
+    ASSERT_TRUE(later.post_after(0ms, Timer{8}));
+    for (int id : {7, 8, 2}) {
+        auto event = wait_for_event(*proxy, 5s);
+        ASSERT_TRUE(event);
+        EXPECT_EQ(std::get<Timer>(*event).id, id);
+    }
     EXPECT_GE(std::chrono::steady_clock::now() - start, 120ms);
 }
 
-TEST(BackgroundPosts, TheRepeatingTimerTicksFirstAfterItsFirstDelayThenEveryPeriod) {
+TEST(DelayedPosts, TheRepeatingTimerTicksFirstAfterItsFirstDelayThenEveryPeriod) {
     auto proxy = std::make_shared<EventProxy>(nullptr);
+    DelayedPosts later(proxy);
     auto start = std::chrono::steady_clock::now();
-    ASSERT_TRUE(start_repeating_timer(proxy, kTimerUpdateCheck, 100ms, 40ms));
+    ASSERT_TRUE(later.repeat(kTimerUpdateCheck, 100ms, 40ms));
     for (int tick = 0; tick < 3; ++tick) {
         auto event = wait_for_event(*proxy, 5s);
         ASSERT_TRUE(event);
         EXPECT_EQ(std::get<Timer>(*event).id, kTimerUpdateCheck);
         EXPECT_GE(std::chrono::steady_clock::now() - start, 100ms + tick * 40ms);
     }
+}
+
+// Many delayed events at once (a storm of display changes) share the one thread, and stopping
+// drops what waits, joins it at once and refuses later posts.
+TEST(DelayedPosts, OneThreadForEveryEventAndStopDropsWhatWaitsAndJoinsAtOnce) {
+    auto proxy = std::make_shared<EventProxy>(nullptr);
+    const int threads_before = owned_threads_running();
+    auto later = std::make_unique<DelayedPosts>(proxy);
+    for (int i = 0; i < 50; ++i) ASSERT_TRUE(later->post_after(std::chrono::milliseconds(60'000 + i), Timer{1}));
+    ASSERT_TRUE(later->repeat(kTimerUpdateCheck, 8000ms, 1000ms));
+    EXPECT_EQ(owned_threads_running(), threads_before + 1);
+    EXPECT_EQ(later->waiting(), 51u);
+
+    auto start = std::chrono::steady_clock::now();
+    later->stop();
+    // Not after the first deadline, a minute away.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);
+    EXPECT_EQ(owned_threads_running(), threads_before);
+    EXPECT_EQ(later->waiting(), 0u);
+    EXPECT_FALSE(later->post_after(0ms, Timer{3}));
+    later.reset();
+    std::this_thread::sleep_for(50ms);
+    EXPECT_FALSE(proxy->take());
 }
 
 }  // namespace

@@ -227,5 +227,44 @@ TEST_F(RunGlide, HungAndClosedWindowsAreLeftAloneWhileTheOthersGlide) {
     EXPECT_EQ(posted.size(), 1u);
 }
 
+// Each window's move is a step of its own: once another apply or an undo has the windows, not
+// one more is moved, even in the middle of a frame.
+TEST_F(RunGlide, AStopInTheMiddleOfAFrameMovesNoFurtherWindow) {
+    GlidePlan plan = plan_for({to({960, 0, 960, 1080}, {0, 0, 400, 300}, 1), to({0, 0, 960, 1080}, {0, 0, 400, 300}, 2),
+                               to({0, 0, 960, 540}, {0, 0, 400, 300}, 3)});
+    const WindowHandle first_to_fly = plan.moves[plan.order[0]].hwnd;
+    int frames_seen = 0;
+    desktop.on_request = [&](WindowHandle hwnd) {
+        if (hwnd == first_to_fly && ++frames_seen == 10) ++glide_generation;
+    };
+    run(plan);
+    ASSERT_EQ(frames_seen, 10);
+    for (std::size_t i = 1; i < plan.order.size(); ++i) {
+        WindowHandle later = plan.moves[plan.order[i]].hwnd;
+        SCOPED_TRACE(later);
+        EXPECT_EQ(requests_of(later).size(), 9u);  // the nine frames before, not the tenth
+    }
+    EXPECT_TRUE(posted.empty());
+}
+
+// A busy application takes its moves late; a glide that kept asking would queue a frame's move
+// for it every sixtieth of a second, and the placement pass would wait behind all of them.
+TEST_F(RunGlide, ABusyWindowIsAskedAgainOnlyOnceItHasTakenTheLastMove) {
+    GlidePlan plan = plan_for({to({960, 0, 960, 1080}, {0, 0, 400, 300}, 1), to({0, 0, 960, 1080}, {0, 0, 400, 300}, 2)});
+    desktop.busy.insert(2);
+    clock.on_sleep = [&](int n) {
+        if (n == 30) {  // half a second on, it takes the one move it was asked for
+            ASSERT_EQ(requests_of(2).size(), 1u);
+            desktop.bounds[2] = requests_of(2).back();
+        }
+    };
+    run(plan);
+    EXPECT_GT(requests_of(1).size(), 50u);
+    // Once more after it took the first; that one it never takes.
+    EXPECT_EQ(requests_of(2).size(), 2u);
+    EXPECT_EQ(requests_of(1).back(), (PixelRect{960, 0, 960, 1080}));
+    EXPECT_EQ(posted.size(), 1u);
+}
+
 }  // namespace
 }  // namespace brimlet

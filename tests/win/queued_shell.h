@@ -77,6 +77,8 @@ private:
 class NoGlides : public GlideStarter {
 public:
     bool start(GlidePlan) override { return false; }
+    void stop() override {}
+    void finish_stale() override {}
 };
 
 }  // namespace brimlet::testing
