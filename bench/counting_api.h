@@ -41,6 +41,22 @@ public:
         ++calls;
         return inner.is_hung_app_window(hwnd);
     }
+    WindowHandle foreground_window() override {
+        ++calls;
+        return inner.foreground_window();
+    }
+    bool set_foreground_window(WindowHandle hwnd) override {
+        ++calls;
+        return inner.set_foreground_window(hwnd);
+    }
+    WindowHandle window_above(WindowHandle hwnd) override {
+        ++calls;
+        return inner.window_above(hwnd);
+    }
+    bool put_below(WindowHandle hwnd, WindowHandle above) override {
+        ++calls;
+        return inner.put_below(hwnd, above);
+    }
     MonitorHandle monitor_from_rect(const PixelRect& rect) override {
         ++calls;
         return inner.monitor_from_rect(rect);

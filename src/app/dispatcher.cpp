@@ -119,9 +119,7 @@ void Dispatcher::handle_toast_message(const std::string& json) {
 
 void Dispatcher::toast_action(const std::string& action) {
     if (action == "undo") {
-        // A frame in flight would land after undo's moves and leave a window mid-glide.
-        if (!state_.engine.undo_snapshot.empty()) glides_.stop();
-        if (undo_last_apply(state_.engine, desktop_)) confirm_undo();
+        undo();
     } else if (action == "redo") {
         run_effects(redo_last_apply(state_.engine, desktop_));
     }
@@ -141,10 +139,10 @@ void Dispatcher::handle_follow_up(const FollowUp& follow_up) {
             return;
         case FollowUpKind::PlacementPass:
         case FollowUpKind::VerifyPass:
-            // A glide of an earlier apply must not move these windows after they are placed.
-            glides_.finish_stale();
-            [[fallthrough]];
+            place(follow_up);
+            return;
         case FollowUpKind::LaunchWait:
+        case FollowUpKind::Placed:
             run_effects(handle_apply_follow_up(state_.engine, desktop_, follow_up));
             return;
     }

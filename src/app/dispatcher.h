@@ -5,6 +5,7 @@
 
 #include "app/app_event.h"
 #include "app/app_state.h"
+#include "app/placement_runner.h"
 #include "app/shell.h"
 #include "engine/desktop.h"
 #include "engine/effect.h"
@@ -55,6 +56,9 @@ public:
     // Where update checks and downloads run and what installing needs; without them the update
     // timers, results and actions do nothing.
     void attach_updates(UpdateWorkers& workers, Files& files, Processes& processes);
+    // Where the moves of placement, verify and undo run; without it they run here, on the
+    // dispatcher's own desktop, at once.
+    void attach_placements(PlacementRunner& runner) { placements_ = &runner; }
 
     // The state document as the page gets it now.
     std::string state_document();
@@ -71,6 +75,9 @@ private:
     void follow_toast_shortcut();
     void set_toast_shortcut(bool on);
     void handle_follow_up(const FollowUp& follow_up);
+    // dispatcher_placement.cpp
+    void place(const FollowUp& pass);
+    void undo();
     void apply_for_these_screens();
     // Glides run after every other effect of their list, as one.
     void plan_glides(std::vector<GlideMove> moves, std::vector<FollowUp> follow_ups, bool demo);
@@ -100,6 +107,7 @@ private:
     // The last document the page got, so that an unchanged one is not sent again.
     std::string pushed_document_;
     StateDocumentWriter document_writer_;
+    PlacementRunner* placements_ = nullptr;
     UpdateWorkers* update_workers_ = nullptr;
     Files* update_files_ = nullptr;
     Processes* update_processes_ = nullptr;

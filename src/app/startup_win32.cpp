@@ -2,6 +2,8 @@
 // the program it names; the loop at the end runs for the rest of the process's life.
 #include <windows.h>
 
+#include <chrono>
+#include <memory>
 #include <string>
 
 #include "app/background_posts.h"
@@ -15,6 +17,7 @@
 #include "app/message_box.h"
 #include "app/message_window_win32.h"
 #include "app/owned_threads.h"
+#include "app/placement_workers.h"
 #include "app/shortcuts_win32.h"
 #include "app/single_instance_win32.h"
 #include "app/startup.h"
@@ -64,6 +67,18 @@ PageHostSetup page_host_setup(HWND main_window, Win32Api& win32, const std::shar
 // The runtime is missing or cannot start: one question, and the program ends.
 void offer_webview_download(Win32Api& win32) {
     if (show_message_box(kWebViewMissing, true)) open_url(win32, std::string(webview2_download_address()));
+}
+
+constexpr std::chrono::milliseconds kPlacementQuitWait{1000};
+
+// A desktop over a Win32 layer of its own, for threads that may outlive run_program's locals.
+std::shared_ptr<Desktop> shared_win32_desktop() {
+    struct Owned {
+        Win32ApiImpl api;
+        Win32Desktop desktop{api};
+    };
+    auto owned = std::make_shared<Owned>();
+    return std::shared_ptr<Desktop>(owned, &owned->desktop);
 }
 
 // For whoever watches the debug output (the quit tests do): none may be left at this point.
@@ -177,6 +192,11 @@ int run_program(const ProgramOptions& options) {
     ThreadUpdateWorkers update_workers(std::make_shared<WinHttpClient>(), std::make_shared<Win32Files>(),
                                        [proxy = loop->proxy()](AppEvent event) { proxy->post(std::move(event)); });
     dispatcher.attach_updates(update_workers, files, processes);
+    // Placement waits on other programs: on workers of its own, one per application, with a
+    // desktop they share ownership of.
+    PlacementWorkers placements(shared_win32_desktop(),
+                                [proxy = loop->proxy()](AppEvent event) { proxy->post(std::move(event)); });
+    dispatcher.attach_placements(placements);
 
     // 18. The tray icon with its menu.
     dispatcher.rebuild_tray_menu();
@@ -204,6 +224,10 @@ int run_program(const ProgramOptions& options) {
                                         pages->close();
                                         glides.stop();
                                         later.stop();
+                                        // A worker still inside a call to a frozen program ends
+                                        // with the process: it holds what it uses, and quitting
+                                        // does not wait for it.
+                                        placements.stop(kPlacementQuitWait);
                                     });
     report_owned_threads_at_teardown();
     if (main_view_lost) offer_webview_download(win32);

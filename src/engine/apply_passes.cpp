@@ -53,29 +53,45 @@ Effects handle_launch_wait(Engine& engine, Desktop& desktop, std::uint64_t seq, 
     return effects;
 }
 
-Effects handle_placement_pass(Engine& engine, Desktop& desktop, std::uint64_t seq,
-                              const std::vector<Assignment>& assignments) {
-    Effects effects;
-    if (seq != engine.apply_seq) return effects;
+std::vector<PlacedWindow> place_assignments(Desktop& desktop, const std::vector<Assignment>& assignments,
+                                            const StillCurrent& still_current) {
     std::vector<Screen> screens = desktop.list_screens();
     std::vector<PlacedWindow> placed;
     for (const Assignment& a : assignments) {
+        if (!still_current()) break;
         if (!can_move(desktop, a.hwnd)) continue;
         placed.push_back({a, place(desktop, a, screens)});
     }
+    return placed;
+}
+
+void verify_placements(Desktop& desktop, const std::vector<PlacedWindow>& placed, const StillCurrent& still_current) {
+    std::vector<Screen> screens = desktop.list_screens();
+    for (const PlacedWindow& p : placed) {
+        if (!still_current()) break;
+        if (!can_move(desktop, p.assignment.hwnd)) continue;
+        if (!same_placement(desktop.visible_bounds(p.assignment.hwnd), p.bounds)) place(desktop, p.assignment, screens);
+    }
+}
+
+Effects handle_placed(Engine& engine, std::uint64_t seq, std::vector<PlacedWindow> placed) {
+    Effects effects;
+    if (seq != engine.apply_seq) return effects;
     effects.push_back(Schedule{FollowUp{FollowUpKind::VerifyPass, seq, std::move(placed)}, kVerifyDelayMs});
     return effects;
+}
+
+Effects handle_placement_pass(Engine& engine, Desktop& desktop, std::uint64_t seq,
+                              const std::vector<Assignment>& assignments) {
+    if (seq != engine.apply_seq) return {};
+    return handle_placed(engine, seq, place_assignments(desktop, assignments, [] { return true; }));
 }
 
 // For applications that move their own windows right after being placed; tried once.
 Effects handle_verify_pass(Engine& engine, Desktop& desktop, std::uint64_t seq,
                            const std::vector<PlacedWindow>& placed) {
     if (seq != engine.apply_seq) return {};
-    std::vector<Screen> screens = desktop.list_screens();
-    for (const PlacedWindow& p : placed) {
-        if (!can_move(desktop, p.assignment.hwnd)) continue;
-        if (!same_placement(desktop.visible_bounds(p.assignment.hwnd), p.bounds)) place(desktop, p.assignment, screens);
-    }
+    verify_placements(desktop, placed, [] { return true; });
     return {};
 }
 
@@ -91,6 +107,9 @@ Effects handle_apply_follow_up(Engine& engine, Desktop& desktop, const FollowUp&
         case FollowUpKind::VerifyPass:
             if (auto* p = std::get_if<std::vector<PlacedWindow>>(&f.payload))
                 return handle_verify_pass(engine, desktop, f.seq, *p);
+            break;
+        case FollowUpKind::Placed:
+            if (auto* p = std::get_if<std::vector<PlacedWindow>>(&f.payload)) return handle_placed(engine, f.seq, *p);
             break;
         case FollowUpKind::DisplaySettled:
         case FollowUpKind::WakeSettled:

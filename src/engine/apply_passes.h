@@ -3,6 +3,7 @@
 // a started application's windows, the exact placement after the glide, and the check half a
 // second later. Each drops itself when a newer apply or an undo has moved apply_seq on.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,8 +19,18 @@ Effects handle_placement_pass(Engine& engine, Desktop& desktop, std::uint64_t se
 Effects handle_verify_pass(Engine& engine, Desktop& desktop, std::uint64_t seq,
                            const std::vector<PlacedWindow>& placed);
 
-// Hands a LaunchWait, PlacementPass or VerifyPass follow-up to its handler; no effects for any
-// other kind or for a payload of the wrong type.
+// The moves of the two passes, which wait on the windows' applications: they touch nothing but
+// the desktop, so that they can run away from the event loop. Each stops before the next window
+// once `still_current` is false (a newer apply or an undo has the windows).
+using StillCurrent = std::function<bool()>;
+std::vector<PlacedWindow> place_assignments(Desktop& desktop, const std::vector<Assignment>& assignments,
+                                            const StillCurrent& still_current);
+void verify_placements(Desktop& desktop, const std::vector<PlacedWindow>& placed, const StillCurrent& still_current);
+// What placement reports back (a Placed follow-up): its verify pass half a second later.
+Effects handle_placed(Engine& engine, std::uint64_t seq, std::vector<PlacedWindow> placed);
+
+// Hands a LaunchWait, PlacementPass, VerifyPass or Placed follow-up to its handler; no effects
+// for any other kind or for a payload of the wrong type.
 Effects handle_apply_follow_up(Engine& engine, Desktop& desktop, const FollowUp& follow_up);
 
 }  // namespace brimlet

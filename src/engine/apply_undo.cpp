@@ -7,14 +7,17 @@
 
 namespace brimlet {
 
-bool undo_last_apply(Engine& engine, Desktop& desktop) {
-    if (engine.undo_snapshot.empty()) return false;
+std::optional<std::vector<UndoEntry>> take_undo_snapshot(Engine& engine, Desktop& desktop) {
+    if (engine.undo_snapshot.empty()) return std::nullopt;
     ++engine.apply_seq;
     engine.pending_launches.clear();
     engine.pending_result.reset();
     ++glide_generation;
-    std::vector<UndoEntry> snapshot = std::exchange(engine.undo_snapshot, {});
+    engine.last_arranged_at = desktop.monotonic_clock();
+    return std::exchange(engine.undo_snapshot, {});
+}
 
+void put_back(Desktop& desktop, const std::vector<UndoEntry>& snapshot) {
     for (const UndoEntry& e : snapshot) {
         // A hung application would hold the program until it answers; its windows stay put.
         if (!desktop.is_window(e.hwnd) || desktop.is_hung(e.hwnd)) continue;
@@ -35,7 +38,12 @@ bool undo_last_apply(Engine& engine, Desktop& desktop) {
             desktop.set_visible_bounds(e.hwnd, e.bounds);
         }
     }
-    engine.last_arranged_at = desktop.monotonic_clock();
+}
+
+bool undo_last_apply(Engine& engine, Desktop& desktop) {
+    std::optional<std::vector<UndoEntry>> snapshot = take_undo_snapshot(engine, desktop);
+    if (!snapshot) return false;
+    put_back(desktop, *snapshot);
     return true;
 }
 

@@ -2,6 +2,7 @@
 // The desktop operations the engine is written against. The Win32 desktop implements them over
 // Win32Api; engine tests use a fake.
 #include <chrono>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,11 +29,15 @@ public:
                                    bool maximized) = 0;
     virtual bool is_window(WindowHandle hwnd) = 0;
     virtual bool is_zoomed(WindowHandle hwnd) = 0;
-    virtual void restore_window(WindowHandle hwnd) = 0;   // ShowWindow SW_RESTORE
-    virtual void maximize_window(WindowHandle hwnd) = 0;  // ShowWindow SW_SHOWMAXIMIZED
+    // Neither leaves the window activated or raised: the foreground and the stacking order
+    // stay as they were.
+    virtual void restore_window(WindowHandle hwnd) = 0;
+    virtual void maximize_window(WindowHandle hwnd) = 0;
     // The window's application has not taken its messages for a while (IsHungAppWindow): moving
     // it would wait on it, so arranging leaves it where it is.
     virtual bool is_hung(WindowHandle hwnd) = 0;
+    // The process the window belongs to (0 once it is gone); asking does not wait on it.
+    virtual std::uint32_t window_process(WindowHandle hwnd) = 0;
 
     virtual bool launch_app(const std::string& exe) = 0;
     virtual bool file_exists(const std::string& path) = 0;

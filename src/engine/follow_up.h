@@ -16,10 +16,12 @@ enum class FollowUpKind : std::uint8_t {
     LaunchWait = 2,
     PlacementPass = 3,
     VerifyPass = 4,
+    // A placement pass carried out away from the event loop, reporting what it placed.
+    Placed = 5,
 };
 
 // Nothing for the settle steps; LaunchWait carries the executable path, PlacementPass its
-// assignments and VerifyPass the windows it placed.
+// assignments, Placed and VerifyPass the windows placed.
 using FollowUpPayload =
     std::variant<std::monostate, std::string, std::vector<Assignment>, std::vector<PlacedWindow>>;
 

@@ -24,6 +24,12 @@ public:
     virtual bool is_zoomed(WindowHandle hwnd) = 0;
     virtual bool is_window(WindowHandle hwnd) = 0;
     virtual bool is_hung_app_window(WindowHandle hwnd) = 0;
+    // The stacking order and the foreground.
+    virtual WindowHandle foreground_window() = 0;                // GetForegroundWindow
+    virtual bool set_foreground_window(WindowHandle hwnd) = 0;   // SetForegroundWindow
+    virtual WindowHandle window_above(WindowHandle hwnd) = 0;    // GW_HWNDPREV, 0 for none
+    // Puts `hwnd` just below `above` (0: at the top) without moving, sizing or activating it.
+    virtual bool put_below(WindowHandle hwnd, WindowHandle above) = 0;
     virtual MonitorHandle monitor_from_rect(const PixelRect& rect) = 0;  // MONITOR_DEFAULTTONEAREST
 
     // Top-level windows.

@@ -15,6 +15,10 @@ public:
     bool is_zoomed(WindowHandle hwnd) override;
     bool is_window(WindowHandle hwnd) override;
     bool is_hung_app_window(WindowHandle hwnd) override;
+    WindowHandle foreground_window() override;
+    bool set_foreground_window(WindowHandle hwnd) override;
+    WindowHandle window_above(WindowHandle hwnd) override;
+    bool put_below(WindowHandle hwnd, WindowHandle above) override;
     MonitorHandle monitor_from_rect(const PixelRect& rect) override;
 
     // Top-level windows.

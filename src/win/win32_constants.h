@@ -16,6 +16,10 @@ inline constexpr std::uint32_t swp_async_window_pos = 0x4000;
 
 // ShowWindow commands.
 inline constexpr int sw_show_maximized = 3;
+inline constexpr int sw_show_no_activate = 4;
 inline constexpr int sw_restore = 9;
+
+// Extended window styles.
+inline constexpr std::uint64_t ws_ex_topmost = 0x00000008;
 
 }  // namespace brimlet::win32

@@ -36,11 +36,13 @@ bool Win32Desktop::is_window(WindowHandle hwnd) { return api_.is_window(hwnd); }
 
 bool Win32Desktop::is_zoomed(WindowHandle hwnd) { return api_.is_zoomed(hwnd); }
 
-void Win32Desktop::restore_window(WindowHandle hwnd) { api_.show_window(hwnd, win32::sw_restore); }
+void Win32Desktop::restore_window(WindowHandle hwnd) { restore_in_place(api_, hwnd); }
 
-void Win32Desktop::maximize_window(WindowHandle hwnd) { api_.show_window(hwnd, win32::sw_show_maximized); }
+void Win32Desktop::maximize_window(WindowHandle hwnd) { maximize_in_place(api_, hwnd); }
 
 bool Win32Desktop::is_hung(WindowHandle hwnd) { return api_.is_hung_app_window(hwnd); }
+
+std::uint32_t Win32Desktop::window_process(WindowHandle hwnd) { return api_.window_process_id(hwnd); }
 
 bool Win32Desktop::launch_app(const std::string& exe) { return brimlet::launch_app(api_, exe); }
 

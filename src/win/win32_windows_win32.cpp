@@ -51,6 +51,18 @@ bool Win32ApiImpl::is_window(WindowHandle hwnd) { return IsWindow(to_hwnd(hwnd))
 
 bool Win32ApiImpl::is_hung_app_window(WindowHandle hwnd) { return IsHungAppWindow(to_hwnd(hwnd)) != 0; }
 
+WindowHandle Win32ApiImpl::foreground_window() { return from_hwnd(GetForegroundWindow()); }
+
+bool Win32ApiImpl::set_foreground_window(WindowHandle hwnd) { return SetForegroundWindow(to_hwnd(hwnd)) != 0; }
+
+WindowHandle Win32ApiImpl::window_above(WindowHandle hwnd) { return from_hwnd(GetWindow(to_hwnd(hwnd), GW_HWNDPREV)); }
+
+bool Win32ApiImpl::put_below(WindowHandle hwnd, WindowHandle above) {
+    HWND after = above ? to_hwnd(above) : HWND_TOP;
+    return SetWindowPos(to_hwnd(hwnd), after, 0, 0, 0, 0,
+                        SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER) != 0;
+}
+
 MonitorHandle Win32ApiImpl::monitor_from_rect(const PixelRect& rect) {
     RECT r = to_rect(rect);
     return reinterpret_cast<MonitorHandle>(MonitorFromRect(&r, MONITOR_DEFAULTTONEAREST));

@@ -69,6 +69,32 @@ void request_visible_bounds(Win32Api& api, WindowHandle hwnd, const PixelRect& t
     set_bounds_with_flags(api, hwnd, target, place_flags | win32::swp_async_window_pos);
 }
 
+namespace {
+
+bool topmost(Win32Api& api, WindowHandle hwnd) { return (api.ex_style(hwnd) & win32::ws_ex_topmost) != 0; }
+
+// The window it lies just below, among the windows of its own band: a normal window put below a
+// topmost one would join the topmost band.
+WindowHandle window_to_stay_below(Win32Api& api, WindowHandle hwnd) {
+    WindowHandle above = api.window_above(hwnd);
+    if (topmost(api, hwnd)) return above;
+    // Bounded: a stacking order that changes while it is read must not keep this going.
+    for (int steps = 0; above && topmost(api, above) && steps < 10'000; ++steps) above = api.window_above(above);
+    return above && !topmost(api, above) ? above : 0;
+}
+
+}  // namespace
+
+void restore_in_place(Win32Api& api, WindowHandle hwnd) { api.show_window(hwnd, win32::sw_show_no_activate); }
+
+void maximize_in_place(Win32Api& api, WindowHandle hwnd) {
+    const WindowHandle foreground = api.foreground_window();
+    const WindowHandle above = window_to_stay_below(api, hwnd);
+    api.show_window(hwnd, win32::sw_show_maximized);
+    if (api.window_above(hwnd) != above) api.put_below(hwnd, above);
+    if (foreground && foreground != hwnd && api.foreground_window() != foreground) api.set_foreground_window(foreground);
+}
+
 void move_window(Win32Api& api, WindowHandle hwnd, const PixelRect& target, const PixelRect& area) {
     // Reaching the target's screen first lets the window adapt to that screen's DPI before it is
     // sized there; sized from the old screen it would be rescaled afterwards.
@@ -95,12 +121,12 @@ PixelRect place_window(Win32Api& api, WindowHandle hwnd, const PixelRect& target
     bool zoomed = api.is_zoomed(hwnd);
     if (maximized) {
         if (!(zoomed && mostly_inside(visible, area))) {
-            if (zoomed) api.show_window(hwnd, win32::sw_restore);
+            if (zoomed) restore_in_place(api, hwnd);
             move_window(api, hwnd, middle_of(area), area);
-            api.show_window(hwnd, win32::sw_show_maximized);
+            maximize_in_place(api, hwnd);
         }
     } else if (zoomed) {
-        api.show_window(hwnd, win32::sw_restore);
+        restore_in_place(api, hwnd);
         move_window(api, hwnd, target, area);
     } else if (!same_placement(visible, target)) {
         move_window(api, hwnd, target, area);

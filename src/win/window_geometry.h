@@ -14,6 +14,13 @@ void set_visible_bounds(Win32Api& api, WindowHandle hwnd, const PixelRect& targe
 // The same without waiting for the window's thread to carry it out.
 void request_visible_bounds(Win32Api& api, WindowHandle hwnd, const PixelRect& target);
 
+// Restores a maximised or minimised window without activating or raising it.
+void restore_in_place(Win32Api& api, WindowHandle hwnd);
+// Maximises a window on the screen it is on. No show command maximises without activating, so
+// the window that had the foreground gets it back and this one goes back to its place in the
+// stacking order.
+void maximize_in_place(Win32Api& api, WindowHandle hwnd);
+
 // Moves and sizes a normal window to `target` (crossing screens if needed); a window that
 // refuses the size is kept inside `area` with the target's anchoring.
 void move_window(Win32Api& api, WindowHandle hwnd, const PixelRect& target, const PixelRect& area);

@@ -29,6 +29,7 @@ public:
     std::map<WindowHandle, PixelRect> bounds;  // visible bounds; a handle listed here is a window
     std::set<WindowHandle> zoomed;
     std::set<WindowHandle> hung;  // calls that send these a message would wait
+    std::map<WindowHandle, std::uint32_t> processes;  // window_process; 0 for any other
     std::set<std::string> hosted;  // is_hosted_app
     std::set<std::string> existing_files;
     std::set<std::string> launchable;  // launch_app succeeds for these
@@ -107,6 +108,10 @@ public:
         return launchable.contains(exe);
     }
     bool is_hung(WindowHandle hwnd) override { return hung.contains(hwnd); }
+    std::uint32_t window_process(WindowHandle hwnd) override {
+        auto it = processes.find(hwnd);
+        return it == processes.end() ? 0 : it->second;
+    }
     bool file_exists(const std::string& path) override { return existing_files.contains(path); }
     bool is_hosted_app(const std::string& exe) override { return hosted.contains(exe); }
     bool client_area_animations() override { return animations; }

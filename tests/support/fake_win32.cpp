@@ -1,5 +1,6 @@
 #include "support/fake_win32.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <set>
 
@@ -77,12 +78,42 @@ bool FakeWin32::show_window(WindowHandle hwnd, int command) {
         }
         w->maximized = true;
         w->iconic = false;
-    } else if (command == kRestore) {
+    } else if (command == kRestore || command == win32::sw_show_no_activate) {
         if (w->maximized) w->outer = w->restore_outer;
         w->maximized = false;
         w->iconic = false;
     }
+    if (command == kShowMaximized || command == kRestore) set_foreground_window(hwnd);
     return was_visible;
+}
+
+bool FakeWin32::set_foreground_window(WindowHandle hwnd) {
+    if (!find(hwnd)) return false;
+    foreground = hwnd;
+    return put_below(hwnd, 0);
+}
+
+WindowHandle FakeWin32::window_above(WindowHandle hwnd) {
+    for (std::size_t i = 1; i < windows.size(); ++i)
+        if (windows[i].first == hwnd) return windows[i - 1].first;
+    return 0;
+}
+
+bool FakeWin32::put_below(WindowHandle hwnd, WindowHandle above) {
+    auto it = std::find_if(windows.begin(), windows.end(), [&](auto& e) { return e.first == hwnd; });
+    if (it == windows.end() || hwnd == above) return false;
+    auto moved = std::move(*it);
+    windows.erase(it);
+    auto at = windows.begin();
+    // The top of its band: a normal window stays below the topmost ones.
+    if (!above && !(moved.second.ex_style & win32::ws_ex_topmost))
+        while (at != windows.end() && (at->second.ex_style & win32::ws_ex_topmost)) ++at;
+    if (above) {
+        at = std::find_if(windows.begin(), windows.end(), [&](auto& e) { return e.first == above; });
+        if (at != windows.end()) ++at;
+    }
+    windows.insert(at, std::move(moved));
+    return true;
 }
 
 MonitorHandle FakeWin32::monitor_from_rect(const PixelRect& rect) {

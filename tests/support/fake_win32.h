@@ -65,6 +65,9 @@ public:
     std::vector<std::string> started_processes;  // "exe|working directory"
     std::vector<std::string> opened_urls;
     std::optional<bool> client_area_animations = true;  // nothing: the query fails
+    // The foreground window; SW_SHOWMAXIMIZED and SW_RESTORE activate (and raise) a window, as
+    // the system's do, SW_SHOWNOACTIVATE does not.
+    WindowHandle foreground = 0;
 
     // Observations.
     std::vector<SetWindowPosCall> set_window_pos_calls;
@@ -101,6 +104,16 @@ public:
     bool is_zoomed(WindowHandle hwnd) override { SimWindow* w = find(hwnd); return w && w->maximized; }
     bool is_window(WindowHandle hwnd) override { return find(hwnd) != nullptr; }
     bool is_hung_app_window(WindowHandle hwnd) override { SimWindow* w = find(hwnd); return w && w->hung; }
+    WindowHandle foreground_window() override { return foreground; }
+    bool set_foreground_window(WindowHandle hwnd) override;
+    WindowHandle window_above(WindowHandle hwnd) override;
+    bool put_below(WindowHandle hwnd, WindowHandle above) override;
+    // Front to back, as the stacking order stands.
+    std::vector<WindowHandle> z_order() const {
+        std::vector<WindowHandle> out;
+        for (auto& [h, w] : windows) out.push_back(h);
+        return out;
+    }
     MonitorHandle monitor_from_rect(const PixelRect& rect) override;
 
     // Top-level windows.

@@ -8,6 +8,7 @@
 #include "support/memory_layout_files.h"
 #include "support/memory_registry.h"
 #include "support/recording_glides.h"
+#include "support/recording_placements.h"
 #include "support/recording_shell.h"
 #include "support/recording_toast_window.h"
 #include "system/settings.h"
@@ -150,6 +151,54 @@ TEST_F(DispatcherApply, FollowUpsOfTheCurrentApplyReachTheEngine) {
     ASSERT_EQ(shell.posted.size(), 1u);
     EXPECT_EQ(shell.posted[0].first, 500u);
     EXPECT_EQ(std::get<FollowUp>(shell.posted[0].second).kind, FollowUpKind::VerifyPass);
+}
+
+// With a runner, nothing waits on an application on the loop: each application's windows are
+// placed, checked and put back by work handed to the runner, and placement reports back.
+TEST_F(DispatcherApply, WithARunnerPlacementVerifyAndUndoRunThereByApplicationAndReportBack) {
+    add_layout("Two", {saved_window("C:\\a.exe", "a"), saved_window("C:\\b.exe", "b", std::nullopt, {0.5, 0, 0.5, 1})});
+    WindowHandle b = run("C:\\b.exe", "b");
+    state.engine.store = engine.store;
+    desktop.processes = {{1, 11}, {b, 22}};
+    testing::RecordingPlacements runner;
+    dispatcher.attach_placements(runner);
+
+    dispatcher.dispatch(MenuChoice{"apply:Two"});
+    ASSERT_EQ(glides.started.size(), 1u);
+    for (const FollowUp& pass : glides.started[0].follow_ups) dispatcher.dispatch(pass);
+    ASSERT_EQ(runner.runs.size(), 2u);
+    EXPECT_EQ(runner.runs[0].first, 11u);
+    EXPECT_EQ(runner.runs[1].first, 22u);
+    EXPECT_TRUE(desktop.placements.empty()) << "nothing is moved on the loop";
+
+    std::optional<AppEvent> placed = runner.runs[0].second(desktop);
+    ASSERT_TRUE(placed);
+    EXPECT_EQ(desktop.placements.size(), 1u);
+    dispatcher.dispatch(*placed);
+    ASSERT_EQ(shell.posted.size(), 1u);
+    EXPECT_EQ(shell.posted[0].first, 500u);
+    const FollowUp verify = std::get<FollowUp>(shell.posted[0].second);
+    EXPECT_EQ(verify.kind, FollowUpKind::VerifyPass);
+    dispatcher.dispatch(verify);
+    ASSERT_EQ(runner.runs.size(), 3u);
+    EXPECT_EQ(runner.runs[2].first, 11u);
+    EXPECT_FALSE(runner.runs[2].second(desktop));
+
+    // Undo before b's placement ran: that work now moves nothing, its report is stale, and the
+    // windows are put back by work of their own.
+    const PixelRect b_before = desktop.bounds[b];
+    dispatcher.dispatch(ToastMessage{R"({"action": "undo"})"});
+    EXPECT_EQ(glides.stops, 1);
+    std::optional<AppEvent> late = runner.runs[1].second(desktop);
+    ASSERT_TRUE(late);
+    EXPECT_EQ(desktop.placements.size(), 1u);
+    dispatcher.dispatch(*late);
+    EXPECT_EQ(shell.posted.size(), 1u);
+    ASSERT_EQ(runner.runs.size(), 5u);
+    desktop.bounds[b] = {900, 0, 960, 1040};
+    for (std::size_t i = 3; i < 5; ++i) EXPECT_FALSE(runner.runs[i].second(desktop));
+    EXPECT_EQ(desktop.bounds[b], b_before);
+    EXPECT_EQ(state.toast->on_show(), undo_confirmation_toast());
 }
 
 GlideMove move(WindowHandle hwnd, PixelRect from, PixelRect to) { return {from, to, {0, 0, 1920, 1040}, hwnd}; }

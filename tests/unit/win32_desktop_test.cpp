@@ -45,7 +45,7 @@ TEST_F(Win32DesktopPrimitives, MaximizeShowsTheWindowMaximisedAndRestoreShowsItR
 
     desktop.restore_window(kWindow);
     ASSERT_EQ(api.show_window_calls.size(), 2u);
-    EXPECT_EQ(api.show_window_calls[1], (std::pair<WindowHandle, int>{kWindow, 9}));  // SW_RESTORE
+    EXPECT_EQ(api.show_window_calls[1], (std::pair<WindowHandle, int>{kWindow, 4}));  // SW_SHOWNOACTIVATE
     EXPECT_FALSE(desktop.is_zoomed(kWindow));
     EXPECT_EQ(desktop.visible_bounds(kWindow), (PixelRect{100, 100, 800, 600}));
     EXPECT_TRUE(api.set_window_pos_calls.empty()) << "neither moves the window itself";

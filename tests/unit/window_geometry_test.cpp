@@ -247,7 +247,7 @@ TEST_F(PlaceWindow, MaximisesOnTheTargetScreenThroughTheMiddleOfItsWorkArea) {
     };
     // B's work area inset by a tenth on the left and top, four fifths of its size.
     const PixelRect middle_of_b{-1152, -102, 1024, 787};
-    for (const Case& c : {Case{"maximised on A", true, {win32::sw_restore, win32::sw_show_maximized}},
+    for (const Case& c : {Case{"maximised on A", true, {win32::sw_show_no_activate, win32::sw_show_maximized}},
                           Case{"normal on A", false, {win32::sw_show_maximized}}}) {
         SCOPED_TRACE(c.name);
         api.windows.clear();
@@ -286,10 +286,51 @@ TEST_F(PlaceWindow, RestoresAMaximisedWindowBeforeMovingItToANormalTarget) {
 
     PixelRect result = place_window(api, hwnd, target, a_work, false);
 
-    EXPECT_EQ(show_window_commands(), std::vector<int>{win32::sw_restore});
+    EXPECT_EQ(show_window_commands(), std::vector<int>{win32::sw_show_no_activate});
     EXPECT_FALSE(window().maximized);
     EXPECT_EQ(set_window_pos_flags(), (std::vector<std::uint32_t>{move_only_flags, place_flags}));
     EXPECT_EQ(result, target);
+}
+
+// What the user had in front stays in front, and no placed window changes its place in the
+// stacking order: a topmost window above them all, the user's window, then two to be placed.
+TEST_F(PlaceWindow, KeepsTheForegroundWindowAndTheStackingOrder) {
+    constexpr WindowHandle on_top = 0x10, users = 0x20, other = 0x30;
+    struct Case {
+        const char* name;
+        bool start_maximized;
+        bool maximized;
+        PixelRect target;
+    };
+    const Case cases[] = {
+        {"maximised on the other screen", false, true, {-1000, 0, 800, 600}},
+        {"maximised moved to the other screen", true, true, {-1000, 0, 800, 600}},
+        {"restored to a normal target", true, false, {300, 200, 1000, 700}},
+        {"moved", false, false, {300, 200, 1000, 700}},
+        {"the foreground window itself maximised", false, true, {-1000, 0, 800, 600}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        api.windows.clear();
+        SimWindow top = bordered({0, 0, 200, 100});
+        top.ex_style = win32::ws_ex_topmost;
+        api.add_window(on_top, top);
+        const bool placed_first = c.name == std::string_view("the foreground window itself maximised");
+        if (placed_first) api.add_window(hwnd, bordered({100, 100, 640, 480}));
+        api.add_window(users, bordered({50, 50, 400, 300}));
+        if (!placed_first) api.add_window(hwnd, bordered({100, 100, 640, 480}));
+        api.add_window(other, bordered({150, 150, 640, 480}));
+        if (c.start_maximized) api.find(hwnd)->maximized = true;
+        const WindowHandle foreground = placed_first ? hwnd : users;
+        api.foreground = foreground;
+        const std::vector<WindowHandle> order = api.z_order();
+
+        place_window(api, hwnd, c.target, c.maximized ? b_work : a_work, c.maximized);
+
+        EXPECT_EQ(window().maximized, c.maximized);
+        EXPECT_EQ(api.foreground, foreground);
+        EXPECT_EQ(api.z_order(), order);
+    }
 }
 
 }  // namespace

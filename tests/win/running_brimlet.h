@@ -24,7 +24,8 @@ public:
     DWORD pid() const { return info_.dwProcessId; }
     // Its top-level window of this class, waiting up to `limit` for it to appear (to be shown).
     HWND window_of_class(const wchar_t* window_class, std::chrono::milliseconds limit, bool visible = false) const;
-    // Up and running: its message window exists.
+    // Up and running: the window of its tray icon, made last at start-up, exists. Returns its
+    // message window (made first, so it alone does not tell that start-up is over).
     HWND wait_until_running(std::chrono::milliseconds limit = std::chrono::seconds(10)) const;
     HWND main_window() const;
     // The exit code once it has ended within `limit`; nothing while it still runs. Pumps this

@@ -104,7 +104,8 @@ HWND RunningBrimlet::window_of_class(const wchar_t* window_class, std::chrono::m
 }
 
 HWND RunningBrimlet::wait_until_running(std::chrono::milliseconds limit) const {
-    return window_of_class(L"BrimletMessages", limit);
+    if (!window_of_class(L"BrimletTray", limit)) return nullptr;
+    return window_of_class(L"BrimletMessages", std::chrono::milliseconds(0));
 }
 
 HWND RunningBrimlet::main_window() const { return window_of_class(L"BrimletMain", std::chrono::milliseconds(0)); }
