@@ -36,6 +36,10 @@ LRESULT CALLBACK MessageWindow::window_proc(HWND window, UINT message, WPARAM wp
             proxy.post(HandOver{decode_hand_over(bytes)});
             return TRUE;
         }
+        case WM_CLOSE:
+            // Not destroyed here: quitting takes the window down with the rest.
+            proxy.post(MenuChoice{"quit"});
+            return 0;
         case WM_DISPLAYCHANGE:
             proxy.post(DisplayChanged{});
             break;

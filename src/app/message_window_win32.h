@@ -1,15 +1,15 @@
 #pragma once
 // "BrimletMessages": the hidden top-level window a second start finds by its class, and where
-// display changes and resume notices arrive. Everything it receives becomes an event.
+// display changes and resume notices arrive. Everything it receives becomes an event; WM_CLOSE
+// (from an install or a removal) quits, as the tray's Quit does.
 #include <windows.h>
 
 #include <memory>
 
 #include "app/event_proxy.h"
+#include "system/message_window_class.h"
 
 namespace brimlet {
-
-inline constexpr wchar_t kMessageWindowClass[] = L"BrimletMessages";
 
 class MessageWindow {
 public:

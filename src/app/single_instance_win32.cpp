@@ -22,8 +22,10 @@ bool take_instance_mutex_win32(bool wait) {
 }
 
 bool hand_over_to_running_instance(const std::string& text) {
-    HWND window = FindWindowW(kMessageWindowClass, nullptr);
-    if (!window) return false;
+    HWND window = nullptr;
+    auto look = [&] { return (window = FindWindowW(kMessageWindowClass, nullptr)) != nullptr; };
+    auto pause = [](std::chrono::milliseconds ms) { std::this_thread::sleep_for(ms); };
+    if (!keep_looking(look, pause, kHandOverWindowWait)) return false;
     DWORD process = 0;
     GetWindowThreadProcessId(window, &process);
     // So that the instance may bring its window to the front.
@@ -33,8 +35,11 @@ bool hand_over_to_running_instance(const std::string& text) {
     data.dwData = 1;
     data.cbData = static_cast<DWORD>(units.size() * sizeof(char16_t));
     data.lpData = units.data();
-    SendMessageW(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
-    return true;
+    // Not SMTO_ABORTIFHUNG: an instance still starting takes no messages yet, and after five
+    // seconds of that the system would call it hung.
+    DWORD_PTR answer = 0;
+    return SendMessageTimeoutW(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_NORMAL,
+                               static_cast<UINT>(kHandOverSendTimeout.count()), &answer) != 0;
 }
 
 }  // namespace brimlet

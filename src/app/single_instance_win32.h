@@ -8,8 +8,9 @@ namespace brimlet {
 // take_instance_mutex for the retries.
 bool take_instance_mutex_win32(bool wait);
 
-// Sends `text` to the running instance's "BrimletMessages" window and waits until it has been
-// handled. False when there is no such window.
+// Sends `text` to the running instance's "BrimletMessages" window, looking for it for a few
+// seconds, and waits until it has been handled, for ten seconds at most. False when there is no
+// such window or the send timed out.
 bool hand_over_to_running_instance(const std::string& text);
 
 }  // namespace brimlet

@@ -25,6 +25,9 @@ public:
     // The ids of running processes whose executable file is named `image_name` (letter case
     // ignored), this one included.
     virtual std::vector<std::uint32_t> processes_named(const std::string& image_name) = 0;
+    // Asks a running copy of Brimlet to quit as its tray's Quit would (WM_CLOSE to its message
+    // window), and waits up to `wait_ms` for it to end. True once it has ended (or was gone).
+    virtual bool ask_copy_to_quit(std::uint32_t id, std::uint32_t wait_ms) = 0;
     // Ends the process at once (as taskkill /F does) and waits a little for it to be gone.
     virtual void end_process(std::uint32_t id) = 0;
     virtual std::uint32_t start(const ProcessStart& start) = 0;

@@ -3,7 +3,10 @@
 #include <windows.h>
 #include <tlhelp32.h>
 
+#include <cwchar>
 #include <vector>
+
+#include "system/message_window_class.h"
 
 #include "text/unicode_case.h"
 #include "text/utf16.h"
@@ -40,6 +43,37 @@ std::vector<std::uint32_t> Win32Processes::processes_named(const std::string& im
     }
     CloseHandle(snapshot);
     return ids;
+}
+
+namespace {
+
+struct CopyWindows {
+    DWORD process;
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK collect_message_windows(HWND window, LPARAM context) {
+    auto* search = reinterpret_cast<CopyWindows*>(context);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    wchar_t name[32] = L"";
+    if (owner == search->process && GetClassNameW(window, name, 32) && std::wcscmp(name, kMessageWindowClass) == 0)
+        search->found.push_back(window);
+    return TRUE;
+}
+
+}  // namespace
+
+bool Win32Processes::ask_copy_to_quit(std::uint32_t id, std::uint32_t wait_ms) {
+    HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, id);
+    if (!process) return true;  // gone already (or another user's, which is not ours to end)
+    CopyWindows search{id, {}};
+    EnumWindows(collect_message_windows, reinterpret_cast<LPARAM>(&search));
+    // Posted: a copy that does not take its messages must not hold this one up.
+    for (HWND window : search.found) PostMessageW(window, WM_CLOSE, 0, 0);
+    bool ended = !search.found.empty() && WaitForSingleObject(process, wait_ms) == WAIT_OBJECT_0;
+    CloseHandle(process);
+    return ended;
 }
 
 void Win32Processes::end_process(std::uint32_t id) {

@@ -61,7 +61,9 @@ void create_shortcut(const Installation& installation) {
 void stop_other_copies(Processes& processes) {
     const std::uint32_t self = processes.own_id();
     for (std::uint32_t id : processes.processes_named(kExeName)) {
-        if (id != self) processes.end_process(id);
+        // Asked first, so that it takes its tray icon away and finishes what it is writing;
+        // ended outright only when it does not quit in time.
+        if (id != self && !processes.ask_copy_to_quit(id, kPoliteQuitWaitMs)) processes.end_process(id);
     }
 }
 

@@ -37,7 +37,11 @@ void refresh_registrations(const Installation& installation);
 // (Re)writes the Start-menu shortcut to the installed executable; failures are ignored.
 void create_shortcut(const Installation& installation);
 
-// Ends every other running Brimlet.exe that this process may end, never this process.
+// How long a copy asked to quit has before it is ended outright.
+inline constexpr std::uint32_t kPoliteQuitWaitMs = 5000;
+
+// Ends every other running Brimlet.exe that this process may end, never this process: each is
+// asked to quit, and ended outright only when it has not after kPoliteQuitWaitMs.
 void stop_other_copies(Processes& processes);
 
 }  // namespace brimlet

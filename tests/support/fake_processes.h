@@ -2,6 +2,7 @@
 // A recording Processes: this process's id and path, a table of running processes, and what
 // was started, ended and slept, in order.
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,12 @@ public:
         }
         return ids;
     }
+    bool ask_copy_to_quit(std::uint32_t id, std::uint32_t wait_ms) override {
+        log.push_back("ask " + std::to_string(id) + " " + std::to_string(wait_ms));
+        if (!quits_when_asked.contains(id)) return false;
+        running.erase(id);
+        return true;
+    }
     void end_process(std::uint32_t id) override {
         log.push_back("end " + std::to_string(id));
         running.erase(id);
@@ -39,6 +46,7 @@ public:
     std::string system = "C:\\Windows\\system32";
     std::uint32_t start_error = 0;
     std::map<std::uint32_t, std::string> running;  // id -> image name
+    std::set<std::uint32_t> quits_when_asked;       // the others ignore ask_copy_to_quit
     std::vector<ProcessStart> started;
     std::vector<std::string> log;
 };

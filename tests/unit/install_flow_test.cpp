@@ -38,14 +38,16 @@ struct World {
 TEST(InstallSelf, CopiesRegistersAndStartsTheInstalledCopyWithTheSameArguments) {
     World w;
     w.processes.running = {{100, "Brimlet.exe"}, {42, "Brimlet.exe"}};
+    w.processes.quits_when_asked = {42};
     w.files.put_file(kShortcut, "an old shortcut");
     auto error = install_self(w.installation, {kDownloaded, "--login", "brimlet:open this"});
     ASSERT_FALSE(error) << *error;
 
     EXPECT_TRUE(w.files.has_folder(kFolder));
     EXPECT_EQ(w.files.file(kExe), std::string(3000, 'n'));
-    // The other copy is stopped and given time to let go of the file before it is replaced.
-    EXPECT_EQ(w.processes.log, (std::vector<std::string>{"end 42", "sleep 400", std::string("start ") + kExe}));
+    // The other copy is asked to quit (it does) and given time to let go of the file before it
+    // is replaced.
+    EXPECT_EQ(w.processes.log, (std::vector<std::string>{"ask 42 5000", "sleep 400", std::string("start ") + kExe}));
     ASSERT_EQ(w.processes.started.size(), 1u);
     EXPECT_EQ(w.processes.started[0], (ProcessStart{kExe, "--login \"brimlet:open this\"", false, false}));
     // Everything points at the installed copy, not the one that was started.
@@ -237,7 +239,10 @@ TEST(Uninstall, RemovesTheRegistrationsAndTheFolderButKeepsTheSettings) {
     EXPECT_FALSE(w.registry.has_key(kUninstallKey));
     EXPECT_TRUE(w.registry.value(kSettingsKey, "TourDone"));
     EXPECT_FALSE(w.files.shortcut(kShortcut));
-    EXPECT_EQ(w.processes.log.front(), "end 55");
+    // A copy that does not quit when asked is ended.
+    ASSERT_GE(w.processes.log.size(), 2u);
+    EXPECT_EQ(w.processes.log[0], "ask 55 5000");
+    EXPECT_EQ(w.processes.log[1], "end 55");
     ASSERT_EQ(w.processes.started.size(), 1u);
     EXPECT_EQ(w.processes.started[0],
               (ProcessStart{"C:\\Windows\\system32\\cmd.exe",

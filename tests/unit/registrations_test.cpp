@@ -98,12 +98,13 @@ TEST(RefreshRegistrations, WritesNothingWhileTheInstalledPathIsRelative) {
     EXPECT_TRUE(files.shortcuts_written.empty());
 }
 
-TEST(StopOtherCopies, EndsEveryBrimletButThisOne) {
+TEST(StopOtherCopies, AsksEveryBrimletButThisOneToQuitAndEndsTheOnesThatDoNot) {
     FakeProcesses processes;
     processes.running = {{100, "Brimlet.exe"}, {7, "brimlet.EXE"}, {8, "notepad.exe"}, {9, "Brimlet.exe"},
                          {10, "Brimlet.exe.old"}};
+    processes.quits_when_asked = {9};
     stop_other_copies(processes);
-    EXPECT_EQ(processes.log, (std::vector<std::string>{"end 7", "end 9"}));
+    EXPECT_EQ(processes.log, (std::vector<std::string>{"ask 7 5000", "end 7", "ask 9 5000"}));
 }
 
 }  // namespace

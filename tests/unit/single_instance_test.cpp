@@ -45,5 +45,30 @@ TEST(InstanceMutex, WithTheWaitFlagFortyAttemptsEachFollowedByItsPause) {
     EXPECT_FALSE(too_late.run(true));
 }
 
+// The hand-over looks for the running instance's window until it is there, a few seconds at most.
+TEST(HandOverWindow, LooksAgainAfterEachPauseUntilFoundOrTheLimitHasPassed) {
+    using std::chrono::milliseconds;
+    struct Case {
+        int found_on;  // 0: never
+        milliseconds limit;
+        bool found;
+        int looks;
+    };
+    const Case cases[] = {{1, milliseconds(5000), true, 1},
+                          {30, milliseconds(5000), true, 30},
+                          {0, milliseconds(5000), false, 101},
+                          {0, milliseconds(0), false, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.found_on);
+        int looks = 0;
+        milliseconds paused{0};
+        bool found = keep_looking([&] { return ++looks == c.found_on; }, [&](milliseconds ms) { paused += ms; },
+                                  c.limit);
+        EXPECT_EQ(found, c.found);
+        EXPECT_EQ(looks, c.looks);
+        EXPECT_EQ(paused, (c.looks - 1) * kHandOverLookPause);
+    }
+}
+
 }  // namespace
 }  // namespace brimlet

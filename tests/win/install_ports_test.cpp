@@ -2,6 +2,8 @@
 // system and processes.
 #include <gtest/gtest.h>
 
+#include "user_process.h"
+
 #include <windows.h>
 #include <shellapi.h>
 #include <shobjidl.h>
@@ -118,16 +120,25 @@ TEST(Win32Processes, StartsWithArgumentsTheProgramSplitsBackExactly) {
     EXPECT_EQ(processes.start({dir.file("absent.exe"), "", true, true}), DWORD(ERROR_FILE_NOT_FOUND));
 }
 
-TEST(Win32Processes, FindsAndEndsOtherCopiesByNameButNeverItself) {
-    TempDir dir;
+// The window fixture, run as a copy named Brimlet.exe in `dir` with these arguments.
+std::optional<PROCESS_INFORMATION> start_copy_named_brimlet(const TempDir& dir, const std::wstring& arguments) {
     const std::string copy = dir.file("Brimlet.exe");
-    ASSERT_TRUE(CopyFileW(to_wide(BRIMLET_WINDOW_FIXTURE_EXE).c_str(), to_wide(copy).c_str(), FALSE));
-    std::wstring line = L"\"" + to_wide(copy) + L"\" --lifetime-ms 30000";
+    if (!CopyFileW(to_wide(BRIMLET_WINDOW_FIXTURE_EXE).c_str(), to_wide(copy).c_str(), FALSE)) return std::nullopt;
+    std::wstring line = L"\"" + to_wide(copy) + L"\" " + arguments + L" --lifetime-ms 30000";
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info{};
-    ASSERT_TRUE(CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info));
+    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info))
+        return std::nullopt;
     CloseHandle(info.hThread);
+    return info;
+}
+
+TEST(Win32Processes, FindsAndEndsOtherCopiesByNameButNeverItself) {
+    TempDir dir;
+    auto started = start_copy_named_brimlet(dir, L"");
+    ASSERT_TRUE(started);
+    const PROCESS_INFORMATION info = *started;
 
     Win32Processes processes;
     auto ids = processes.processes_named("brimlet.EXE");
@@ -136,6 +147,29 @@ TEST(Win32Processes, FindsAndEndsOtherCopiesByNameButNeverItself) {
 
     stop_other_copies(processes);
     EXPECT_EQ(WaitForSingleObject(info.hProcess, 0), WAIT_OBJECT_0) << "the copy still runs";
+    CloseHandle(info.hProcess);
+}
+
+// A copy with a message window is asked to quit first; one that closes the window but goes on
+// running is ended outright once the wait is over.
+TEST(Win32Processes, ACopyThatDoesNotQuitWhenAskedIsEndedAfterTheWait) {
+    TempDir dir;
+    auto started = start_copy_named_brimlet(dir, L"--window \"title=Stand-in;class=BrimletMessages\"");
+    ASSERT_TRUE(started);
+    const PROCESS_INFORMATION info = *started;
+    for (int i = 0; i < 200 && !testing::has_window_of_class(info.dwProcessId, "BrimletMessages"); ++i) Sleep(50);
+    ASSERT_TRUE(testing::has_window_of_class(info.dwProcessId, "BrimletMessages"));
+
+    Win32Processes processes;
+    const ULONGLONG asked = GetTickCount64();
+    stop_other_copies(processes);
+    const ULONGLONG waited = GetTickCount64() - asked;
+    EXPECT_EQ(WaitForSingleObject(info.hProcess, 0), WAIT_OBJECT_0) << "the copy still runs";
+    EXPECT_FALSE(testing::has_window_of_class(info.dwProcessId, "BrimletMessages")) << "it was not asked";
+    DWORD code = 0;
+    GetExitCodeProcess(info.hProcess, &code);
+    EXPECT_EQ(code, 1u) << "ended outright";
+    EXPECT_GE(waited, kPoliteQuitWaitMs - 100);
     CloseHandle(info.hProcess);
 }
 

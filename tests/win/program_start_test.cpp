@@ -30,7 +30,10 @@ public:
 
     explicit StandInInstance(bool with_window) {
         mutex_ = CreateMutexW(nullptr, TRUE, L"Local\\Brimlet-SingleInstance");
-        if (!with_window) return;
+        if (with_window) open_window();
+    }
+    // As an instance does a little while into its start.
+    void open_window() {
         WNDCLASSEXW window_class{};
         window_class.cbSize = sizeof window_class;
         window_class.lpfnWndProc = window_proc;
@@ -219,6 +222,42 @@ TEST_F(ProgramStart, JustUpdatedItGivesUpAfterFortyAttemptsAndHandsOverShow) {
     EXPECT_LT(lifetime, 12s);
     ASSERT_EQ(old_version.received.size(), 1u);
     EXPECT_EQ(old_version.received[0].units, std::u16string(u"show") + u'\0');
+}
+
+// The instance holds the mutex before it has its window, and takes no messages until its loop
+// runs: a second start then waits for both and is delivered.
+TEST_F(ProgramStart, ASecondStartDuringTheFirstsStartWaitsForItsWindowAndForItsLoop) {
+    StandInInstance starting(false);
+    ASSERT_TRUE(starting.holds_mutex());
+    auto second = start({"brimlet://open"});
+    ASSERT_TRUE(second);
+    EXPECT_FALSE(second->ended_without_pumping(1000ms));
+    starting.open_window();
+    // This thread takes no messages for a while, as an instance busy starting.
+    EXPECT_FALSE(second->ended_without_pumping(2000ms));
+    EXPECT_TRUE(starting.received.empty());
+    auto code = second->wait_for_exit(5s);
+    ASSERT_TRUE(code);
+    EXPECT_EQ(*code, 0u);
+    ASSERT_EQ(starting.received.size(), 1u);
+    EXPECT_EQ(starting.received[0].units, std::u16string(u"brimlet://open") + u'\0');
+}
+
+// A copy whose thread never takes its messages holds a second start up to the send's timeout,
+// then the second start gives up and ends as if there were no window.
+TEST_F(ProgramStart, ASecondStartAgainstACopyThatTakesNoMessagesEndsAfterTheTimeout) {
+    StandInInstance frozen(true);
+    ASSERT_TRUE(frozen.holds_mutex());
+    auto started = Clock::now();
+    auto second = start({});
+    ASSERT_TRUE(second);
+    ASSERT_TRUE(second->ended_without_pumping(30s)) << "the second start hangs";
+    auto lifetime = Clock::now() - started;
+    EXPECT_GE(lifetime, 10s);
+    EXPECT_LT(lifetime, 20s);
+    auto code = second->wait_for_exit(0ms);
+    ASSERT_TRUE(code);
+    EXPECT_EQ(*code, 0u);
 }
 
 TEST_F(ProgramStart, TheMainWindowIsBrimletAtItsLogicalSizeAndClosingItOnlyHidesIt) {

@@ -45,6 +45,7 @@ public:
     std::uint32_t own_id() override { return system_.own_id(); }
     SystemResult<std::string> own_executable_path() override { return {exe_, 0}; }
     std::vector<std::uint32_t> processes_named(const std::string& name) override { return system_.processes_named(name); }
+    bool ask_copy_to_quit(std::uint32_t id, std::uint32_t wait_ms) override { return system_.ask_copy_to_quit(id, wait_ms); }
     void end_process(std::uint32_t id) override { system_.end_process(id); }
     std::uint32_t start(const ProcessStart& start) override {
         started.push_back(start);

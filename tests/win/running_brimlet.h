@@ -31,6 +31,10 @@ public:
     // The exit code once it has ended within `limit`; nothing while it still runs. Pumps this
     // thread's messages meanwhile, so a window of the test's own can answer it.
     std::optional<DWORD> wait_for_exit(std::chrono::milliseconds limit) const;
+    // Whether it ends within `limit`, taking none of this thread's messages meanwhile.
+    bool ended_without_pumping(std::chrono::milliseconds limit) const {
+        return WaitForSingleObject(info_.hProcess, static_cast<DWORD>(limit.count())) == WAIT_OBJECT_0;
+    }
 
 private:
     explicit RunningBrimlet(PROCESS_INFORMATION info) : info_(info) {}

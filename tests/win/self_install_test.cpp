@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "tray_probe.h"
 #include "user_process.h"
 #include "reg_export.h"
 #include "shortcut_reader.h"
@@ -111,9 +112,9 @@ protected:
         return running.empty() ? 0 : running[0];
     }
 
-    // Started and past start-up: its message window is there, and no message box.
+    // Started and past start-up: its tray icon's window (made last) is there, and no message box.
     static bool runs_normally(std::uint32_t id) {
-        return eventually([&] { return testing::has_window_of_class(id, "BrimletMessages"); }) &&
+        return eventually([&] { return testing::has_window_of_class(id, "BrimletTray"); }) &&
                !testing::has_window_of_class(id, "#32770");
     }
 
@@ -250,7 +251,20 @@ TEST_F(SelfInstall, AnotherCopyInstallsOverTheRunningInstalledOneAfterStoppingIt
     std::uint32_t first = install("--login");
     ASSERT_NE(first, 0u);
     ASSERT_TRUE(runs_normally(first));
+    HANDLE first_process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, first);
+    ASSERT_TRUE(first_process);
+    HWND tray = static_cast<HWND>(testing::window_with_class(first, "BrimletTray"));
+    ASSERT_TRUE(tray);
+    ASSERT_TRUE(testing::shell_knows_icon(tray));
     std::uint32_t second = install("--login");
+    // It was asked to quit and did, as its tray's Quit would: exit code 0 (an outright end gives
+    // 1) and no icon left behind.
+    EXPECT_EQ(WaitForSingleObject(first_process, 0), WAIT_OBJECT_0);
+    DWORD first_code = 1;
+    GetExitCodeProcess(first_process, &first_code);
+    CloseHandle(first_process);
+    EXPECT_EQ(first_code, 0u);
+    EXPECT_FALSE(testing::shell_knows_icon(tray));
     ASSERT_NE(second, 0u);
     EXPECT_NE(second, first);
     // Only the new copy runs from the install folder.

@@ -37,5 +37,7 @@ std::optional<std::string> wait_for_message_box(std::uint32_t id, std::uint32_t 
 bool press_ok(std::uint32_t id);
 // Whether the process has a top-level window of this class.
 bool has_window_of_class(std::uint32_t id, const std::string& class_name);
+// That window (an HWND), or nothing.
+void* window_with_class(std::uint32_t id, const std::string& class_name);
 
 }  // namespace brimlet::testing

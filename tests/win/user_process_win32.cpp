@@ -166,4 +166,6 @@ bool has_window_of_class(std::uint32_t id, const std::string& class_name) {
     return window_of(id, to_wide(class_name)) != nullptr;
 }
 
+void* window_with_class(std::uint32_t id, const std::string& class_name) { return window_of(id, to_wide(class_name)); }
+
 }  // namespace brimlet::testing
