@@ -71,6 +71,8 @@ void request_visible_bounds(Win32Api& api, WindowHandle hwnd, const PixelRect& t
 
 namespace {
 
+constexpr int kForegroundChecks = 25;  // 10 ms apart
+
 bool topmost(Win32Api& api, WindowHandle hwnd) { return (api.ex_style(hwnd) & win32::ws_ex_topmost) != 0; }
 
 // The window it lies just below, among the windows of its own band: a normal window put below a
@@ -85,14 +87,24 @@ WindowHandle window_to_stay_below(Win32Api& api, WindowHandle hwnd) {
 
 }  // namespace
 
-void restore_in_place(Win32Api& api, WindowHandle hwnd) { api.show_window(hwnd, win32::sw_show_no_activate); }
+void restore_in_place(Win32Api& api, WindowHandle hwnd) {
+    const WindowHandle above = window_to_stay_below(api, hwnd);
+    api.show_window(hwnd, win32::sw_show_no_activate);
+    // Not activated, but some systems still raise it when it leaves the maximised state.
+    if (api.window_above(hwnd) != above) api.put_below(hwnd, above);
+}
 
 void maximize_in_place(Win32Api& api, WindowHandle hwnd) {
     const WindowHandle foreground = api.foreground_window();
     const WindowHandle above = window_to_stay_below(api, hwnd);
     api.show_window(hwnd, win32::sw_show_maximized);
+    if (foreground && foreground != hwnd && api.foreground_window() != foreground) {
+        // The switch back can take effect a moment later; until it has, the maximised window is
+        // still being activated (and raised).
+        api.set_foreground_window(foreground);
+        for (int i = 0; i < kForegroundChecks && api.foreground_window() != foreground; ++i) api.pause_ms(10);
+    }
     if (api.window_above(hwnd) != above) api.put_below(hwnd, above);
-    if (foreground && foreground != hwnd && api.foreground_window() != foreground) api.set_foreground_window(foreground);
 }
 
 void move_window(Win32Api& api, WindowHandle hwnd, const PixelRect& target, const PixelRect& area) {

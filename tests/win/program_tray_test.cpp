@@ -17,18 +17,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Opens the tray menu as the shell does on a right click and presses these keys in it.
-bool choose_in_tray_menu(const RunningBrimlet& brimlet, HWND tray, const std::vector<WPARAM>& keys) {
-    right_click(tray);
-    HWND popup = brimlet.window_of_class(L"#32768", 5s, true);
-    if (!popup) return false;
-    for (WPARAM key : keys) {
-        PostMessageW(popup, WM_KEYDOWN, key, 0);
-        PostMessageW(popup, WM_KEYUP, key, 0);
-    }
-    return true;
-}
-
 TEST(ProgramTray, TheIconIsInTheNotificationAreaItsMenuAppliesALayoutAndQuitEndsEverything) {
     auto screens = rig_screens({"1920x1080+0+0*"});
     ASSERT_TRUE(screens && screens->exit_code == 0);

@@ -17,6 +17,11 @@ public:
     // the folder `profile`, from where that profile has it installed (a copy of this build's
     // executable is put there): a copy started anywhere else would install itself first.
     static std::unique_ptr<RunningBrimlet> start(const std::vector<std::string>& arguments, const std::string& profile);
+    // The same, with this process as its debugger: a thread of the test's own hears its debug
+    // output and every exception it does not handle itself (a crash, told as it happens, with no
+    // crash dialog in between).
+    static std::unique_ptr<RunningBrimlet> start_debugged(const std::vector<std::string>& arguments,
+                                                          const std::string& profile);
     ~RunningBrimlet();  // ends it if it still runs
     RunningBrimlet(const RunningBrimlet&) = delete;
     RunningBrimlet& operator=(const RunningBrimlet&) = delete;
@@ -32,13 +37,19 @@ public:
     // thread's messages meanwhile, so a window of the test's own can answer it.
     std::optional<DWORD> wait_for_exit(std::chrono::milliseconds limit) const;
     // Whether it ends within `limit`, taking none of this thread's messages meanwhile.
+    // Started debugged: the lines of its debug output so far, and the codes of the exceptions
+    // it left unhandled (a crash).
+    std::vector<std::string> debug_output() const;
+    std::vector<DWORD> crashes() const;
     bool ended_without_pumping(std::chrono::milliseconds limit) const {
         return WaitForSingleObject(info_.hProcess, static_cast<DWORD>(limit.count())) == WAIT_OBJECT_0;
     }
 
 private:
+    struct Debugger;
     explicit RunningBrimlet(PROCESS_INFORMATION info) : info_(info) {}
     PROCESS_INFORMATION info_{};
+    std::shared_ptr<Debugger> debugger_;  // shared: its type is complete only in the .cpp
 };
 
 // The roaming application data of a test profile: where its layouts file lives.

@@ -1,7 +1,11 @@
 #include "running_brimlet.h"
 
 #include <cwchar>
+#include <algorithm>
 #include <filesystem>
+#include <future>
+#include <mutex>
+#include <thread>
 
 #include "fixture_process_win32.h"
 #include "system/install_paths.h"
@@ -66,6 +70,91 @@ BOOL CALLBACK match_class(HWND window, LPARAM context) {
 
 std::string roaming_app_data(const std::string& profile) { return profile + "\\Roaming"; }
 
+// The debug loop, on a thread of its own: the thread that starts a debugged process is the one
+// that hears its events.
+struct RunningBrimlet::Debugger {
+    std::thread thread;
+    mutable std::mutex mutex;
+    std::vector<std::string> output;
+    std::vector<DWORD> crashes;
+
+    void hear(HANDLE process, const DEBUG_EVENT& event) {
+        if (event.dwDebugEventCode == OUTPUT_DEBUG_STRING_EVENT) {
+            const OUTPUT_DEBUG_STRING_INFO& info = event.u.DebugString;
+            std::string text(std::min<WORD>(info.nDebugStringLength, 4096), '\0');
+            SIZE_T read = 0;
+            if (!info.fUnicode && ReadProcessMemory(process, info.lpDebugStringData, text.data(), text.size(), &read)) {
+                text.resize(read);
+                while (!text.empty() && (text.back() == '\0' || text.back() == '\n' || text.back() == '\r')) text.pop_back();
+                std::lock_guard lock(mutex);
+                output.push_back(text);
+            }
+        } else if (event.dwDebugEventCode == EXCEPTION_DEBUG_EVENT && !event.u.Exception.dwFirstChance) {
+            std::lock_guard lock(mutex);
+            crashes.push_back(event.u.Exception.ExceptionRecord.ExceptionCode);
+        }
+    }
+};
+
+std::unique_ptr<RunningBrimlet> RunningBrimlet::start_debugged(const std::vector<std::string>& arguments,
+                                                               const std::string& profile) {
+    std::optional<std::wstring> exe = installed_copy(profile);
+    if (!exe) return nullptr;
+    std::wstring command = quote_argument(*exe);
+    for (const std::string& a : arguments) command += L" " + quote_argument(to_wide(a));
+    std::wstring environment = environment_for(profile);
+    auto debugger = std::make_shared<Debugger>();
+    std::promise<std::optional<PROCESS_INFORMATION>> started;
+    auto info = started.get_future();
+    Debugger* d = debugger.get();
+    debugger->thread = std::thread([d, command, environment, &started]() mutable {
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION process{};
+        if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE,
+                            CREATE_UNICODE_ENVIRONMENT | DEBUG_ONLY_THIS_PROCESS, environment.data(), nullptr, &startup,
+                            &process)) {
+            started.set_value(std::nullopt);
+            return;
+        }
+        started.set_value(process);
+        for (;;) {
+            DEBUG_EVENT event{};
+            if (!WaitForDebugEvent(&event, INFINITE)) return;
+            d->hear(process.hProcess, event);
+            DWORD status = DBG_CONTINUE;
+            if (event.dwDebugEventCode == EXCEPTION_DEBUG_EVENT &&
+                event.u.Exception.ExceptionRecord.ExceptionCode != EXCEPTION_BREAKPOINT)
+                status = DBG_EXCEPTION_NOT_HANDLED;  // its own handlers first, as without a debugger
+            if (event.dwDebugEventCode == CREATE_PROCESS_DEBUG_EVENT && event.u.CreateProcessInfo.hFile)
+                CloseHandle(event.u.CreateProcessInfo.hFile);
+            if (event.dwDebugEventCode == LOAD_DLL_DEBUG_EVENT && event.u.LoadDll.hFile) CloseHandle(event.u.LoadDll.hFile);
+            ContinueDebugEvent(event.dwProcessId, event.dwThreadId, status);
+            if (event.dwDebugEventCode == EXIT_PROCESS_DEBUG_EVENT) return;
+        }
+    });
+    std::optional<PROCESS_INFORMATION> process = info.get();
+    if (!process) {
+        debugger->thread.join();
+        return nullptr;
+    }
+    std::unique_ptr<RunningBrimlet> running(new RunningBrimlet(*process));
+    running->debugger_ = std::move(debugger);
+    return running;
+}
+
+std::vector<std::string> RunningBrimlet::debug_output() const {
+    if (!debugger_) return {};
+    std::lock_guard lock(debugger_->mutex);
+    return debugger_->output;
+}
+
+std::vector<DWORD> RunningBrimlet::crashes() const {
+    if (!debugger_) return {};
+    std::lock_guard lock(debugger_->mutex);
+    return debugger_->crashes;
+}
+
 std::unique_ptr<RunningBrimlet> RunningBrimlet::start(const std::vector<std::string>& arguments,
                                                       const std::string& profile) {
     std::optional<std::wstring> exe = installed_copy(profile);
@@ -87,6 +176,7 @@ RunningBrimlet::~RunningBrimlet() {
         TerminateProcess(info_.hProcess, 1);
         WaitForSingleObject(info_.hProcess, 5000);
     }
+    if (debugger_) debugger_->thread.join();  // its loop ends with the process
     CloseHandle(info_.hThread);
     CloseHandle(info_.hProcess);
 }
