@@ -7,6 +7,7 @@
 #include "engine/capture_layout.h"
 #include "engine/layout_store.h"
 #include "engine/screen_sets.h"
+#include "system/disk_layout_files.h"
 #include "win/win32_api_impl.h"
 #include "win/win32_desktop.h"
 #include "win/window_geometry.h"
@@ -31,9 +32,9 @@ std::optional<ArrangedDesk> ArrangedDesk::make(const std::vector<std::vector<Des
 
     Win32ApiImpl api;
     Win32Desktop desktop(api);
+    DiskLayoutFiles files(default_layouts_path(app_data));
     Engine engine;
-    engine.file_path = default_layouts_path(app_data);
-    capture_layout(engine, desktop, name, true);
+    capture_layout(engine, desktop, files, name, true);
     auto layout = engine.store.layouts.find(name);
     if (layout == engine.store.layouts.end()) return std::nullopt;
     std::vector<SavedWindow> saved;
@@ -48,7 +49,7 @@ std::optional<ArrangedDesk> ArrangedDesk::make(const std::vector<std::vector<Des
     }
     layout->second.windows = saved;
     Effects ignored;
-    save_store(engine, ignored);
+    save_store(engine, files, ignored);
 
     const std::vector<Screen> screens = desktop.list_screens();
     for (std::size_t i = 0; i < desk.windows.size(); ++i) {

@@ -99,6 +99,7 @@ TEST_F(ProgramThreads, QuitAtAnyMomentOfAGlideEndsCleanlyWithEveryThreadJoinedFi
         EXPECT_NE(std::find(output.begin(), output.end(), kAllJoined), output.end())
             << (output.empty() ? std::string("no debug output") : output.back());
     }
+    std::printf("%d of 100 quits came while windows were on their way\n", quit_mid_glide);
     EXPECT_GE(quit_mid_glide, 60) << "too few quits came while windows were on their way";
 }
 
