@@ -71,16 +71,6 @@ void offer_webview_download(Win32Api& win32) {
 
 constexpr std::chrono::milliseconds kPlacementQuitWait{1000};
 
-// A desktop over a Win32 layer of its own, for threads that may outlive run_program's locals.
-std::shared_ptr<Desktop> shared_win32_desktop() {
-    struct Owned {
-        Win32ApiImpl api;
-        Win32Desktop desktop{api};
-    };
-    auto owned = std::make_shared<Owned>();
-    return std::shared_ptr<Desktop>(owned, &owned->desktop);
-}
-
 // For whoever watches the debug output (the quit tests do): none may be left at this point.
 void report_owned_threads_at_teardown() {
     std::string line = "Brimlet: owned threads running at teardown: " + std::to_string(owned_threads_running()) + "\n";
@@ -194,7 +184,7 @@ int run_program(const ProgramOptions& options) {
     dispatcher.attach_updates(update_workers, files, processes);
     // Placement waits on other programs: on workers of its own, one per application, with a
     // desktop they share ownership of.
-    PlacementWorkers placements(shared_win32_desktop(),
+    PlacementWorkers placements(make_shared_win32_desktop(),
                                 [proxy = loop->proxy()](AppEvent event) { proxy->post(std::move(event)); });
     dispatcher.attach_placements(placements);
 

@@ -1,6 +1,9 @@
 #pragma once
 // The real Win32Api (Windows build only): each method is one short system call, with handles
 // released before it returns and UTF-16 converted at the call.
+#include <memory>
+
+#include "engine/desktop.h"
 #include "win/win32_api.h"
 
 namespace brimlet {
@@ -60,5 +63,8 @@ public:
     std::optional<bool> client_area_animation() override;
     void pause_ms(std::uint32_t ms) override;
 };
+
+// A desktop over a Win32 layer of its own, for threads that may outlive whoever made it.
+std::shared_ptr<Desktop> make_shared_win32_desktop();
 
 }  // namespace brimlet

@@ -4,12 +4,9 @@
 
 #include <algorithm>
 
-#include "engine/capture_layout.h"
-#include "engine/layout_store.h"
+#include "arranged_fixture.h"
 #include "engine/screen_sets.h"
-#include "system/disk_layout_files.h"
 #include "win/win32_api_impl.h"
-#include "win/win32_desktop.h"
 #include "win/window_geometry.h"
 
 namespace brimlet::testing {
@@ -30,31 +27,26 @@ std::optional<ArrangedDesk> ArrangedDesk::make(const std::vector<std::vector<Des
         desk.fixtures.push_back(std::move(*fixture));
     }
 
-    Win32ApiImpl api;
-    Win32Desktop desktop(api);
-    DiskLayoutFiles files(default_layouts_path(app_data));
-    Engine engine;
-    capture_layout(engine, desktop, files, name, true);
-    auto layout = engine.store.layouts.find(name);
-    if (layout == engine.store.layouts.end()) return std::nullopt;
     std::vector<SavedWindow> saved;
-    for (const DeskWindow* w : wanted) {
-        auto it = std::find_if(layout->second.windows.begin(), layout->second.windows.end(),
-                               [&](const SavedWindow& s) { return s.title == w->title; });
-        if (it == layout->second.windows.end()) return std::nullopt;
-        SavedWindow s = *it;
-        s.unit = w->unit;
-        if (w->maximized) s.maximized = true;
-        saved.push_back(s);
-    }
-    layout->second.windows = saved;
-    Effects ignored;
-    save_store(engine, files, ignored);
+    auto screens = capture_and_edit(app_data, name, [&](Layout& layout) {
+        for (const DeskWindow* w : wanted) {
+            auto it = std::find_if(layout.windows.begin(), layout.windows.end(),
+                                   [&](const SavedWindow& s) { return s.title == w->title; });
+            if (it == layout.windows.end()) return false;
+            SavedWindow s = *it;
+            s.unit = w->unit;
+            if (w->maximized) s.maximized = true;
+            saved.push_back(s);
+        }
+        layout.windows = saved;
+        return true;
+    });
+    if (!screens) return std::nullopt;
 
-    const std::vector<Screen> screens = desktop.list_screens();
+    Win32ApiImpl api;
     for (std::size_t i = 0; i < desk.windows.size(); ++i) {
         desk.start.push_back(visible_bounds(api, desk.windows[i]));
-        desk.target.push_back(placement_target(saved[i], screens).target);
+        desk.target.push_back(placement_target(saved[i], *screens).target);
     }
     return desk;
 }

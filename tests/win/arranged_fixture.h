@@ -2,6 +2,7 @@
 // For tests of Brimlet.exe putting windows back: a fixture window, a layouts file (captured from
 // the desktop as it is) that saves it somewhere else, and a watch on where it goes.
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -40,6 +41,11 @@ private:
     bool stop_ = false;
     std::thread thread_;
 };
+
+// Captures the desktop as it is as layout `name` into the layouts file under `app_data`, lets
+// `edit` change that layout (false: give up), and saves it. Returns the screens connected now.
+std::optional<std::vector<Screen>> capture_and_edit(const std::string& app_data, const std::string& name,
+                                                    const std::function<bool(Layout&)>& edit);
 
 struct ArrangedFixture {
     FixtureProcess fixture;

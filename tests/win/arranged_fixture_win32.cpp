@@ -65,6 +65,20 @@ bool WindowWatch::reaches(const PixelRect& where, std::chrono::milliseconds limi
     return true;
 }
 
+std::optional<std::vector<Screen>> capture_and_edit(const std::string& app_data, const std::string& name,
+                                                    const std::function<bool(Layout&)>& edit) {
+    Win32ApiImpl api;
+    Win32Desktop desktop(api);
+    DiskLayoutFiles files(default_layouts_path(app_data));
+    Engine engine;
+    capture_layout(engine, desktop, files, name, true);
+    auto layout = engine.store.layouts.find(name);
+    if (layout == engine.store.layouts.end() || !edit(layout->second)) return std::nullopt;
+    Effects ignored;
+    save_store(engine, files, ignored);
+    return desktop.list_screens();
+}
+
 std::optional<ArrangedFixture> ArrangedFixture::make(const std::string& title, const std::string& outer_rect,
                                                      Unit unit, bool auto_apply, const std::string& app_data,
                                                      const std::string& name) {
@@ -73,26 +87,24 @@ std::optional<ArrangedFixture> ArrangedFixture::make(const std::string& title, c
     WindowHandle window = fixture->window(title);
     if (!window) return std::nullopt;
 
-    Win32ApiImpl api;
-    Win32Desktop desktop(api);
-    DiskLayoutFiles files(default_layouts_path(app_data));
-    Engine engine;
-    capture_layout(engine, desktop, files, name, true);
-    auto layout = engine.store.layouts.find(name);
-    if (layout == engine.store.layouts.end()) return std::nullopt;
-    SavedWindow* saved = nullptr;
-    for (SavedWindow& w : layout->second.windows)
-        if (w.title == title) saved = &w;
-    if (!saved) return std::nullopt;
-    saved->unit = unit;
-    if (auto_apply) layout->second.autoApply = true;
-    Effects ignored;
-    save_store(engine, files, ignored);
+    SavedWindow saved;
+    auto screens = capture_and_edit(app_data, name, [&](Layout& layout) {
+        for (SavedWindow& w : layout.windows)
+            if (w.title == title) {
+                w.unit = unit;
+                saved = w;
+                if (auto_apply) layout.autoApply = true;
+                return true;
+            }
+        return false;
+    });
+    if (!screens) return std::nullopt;
 
+    Win32ApiImpl api;
     ArrangedFixture out{std::move(*fixture)};
     out.window = window;
     out.start = visible_bounds(api, window);
-    out.target = placement_target(*saved, desktop.list_screens()).target;
+    out.target = placement_target(saved, *screens).target;
     return out;
 }
 

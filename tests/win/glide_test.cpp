@@ -18,8 +18,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const PixelRect kPrimary{0, 0, 1920, 1080};
-const PixelRect kSecond{-1280, -200, 1280, 1024};
 
 long long now_us() {
     LARGE_INTEGER count{}, frequency{};
@@ -37,11 +35,7 @@ class GlideOnTheRig : public ::testing::Test, public RigApply {
 protected:
     GlideOnTheRig() : RigApply(threads), threads(desktop, shell) {}
     void SetUp() override {
-        primary = screen_at(kPrimary);
-        second = screen_at(kSecond);
-        ASSERT_TRUE(screens.size() == 2 && primary && second)
-            << "run through CTest, whose win_screens test sets the screens";
-        ASSERT_TRUE(api.client_area_animation().value_or(true)) << "client-area animations are off";
+        ASSERT_NO_FATAL_FAILURE(find_glide_screens());
     }
     bool seen(FollowUpKind kind, std::uint64_t seq) {
         return std::any_of(shell.dispatched.begin(), shell.dispatched.end(),
@@ -49,8 +43,6 @@ protected:
     }
 
     ThreadGlideStarter threads;
-    const Screen* primary = nullptr;
-    const Screen* second = nullptr;
 };
 
 TEST_F(GlideOnTheRig, WindowsGatherAndFlyOutClockwiseToTheirTargetsAndThePlacementPassMovesNone) {

@@ -108,8 +108,15 @@ TEST_F(ProgramThreads, AStormOfDisplayChangesStartsNoThread) {
     ASSERT_TRUE(brimlet);
     HWND messages = brimlet->wait_until_running();
     ASSERT_TRUE(messages);
-    std::this_thread::sleep_for(1s);  // whatever start-up still does
-    const int before = threads_of(brimlet->pid());
+    // Whatever start-up still does (threads of the system's own come and go in the first
+    // seconds): the count once it has held for a second.
+    int before = threads_of(brimlet->pid());
+    for (int same = 0, n = 0; same < 4 && n < 60; ++n) {
+        std::this_thread::sleep_for(250ms);
+        const int now = threads_of(brimlet->pid());
+        same = now == before ? same + 1 : 0;
+        before = now;
+    }
     ASSERT_GT(before, 0);
     int most = before;
     for (int i = 0; i < 20; ++i) {  // 20 in 2 s
@@ -167,7 +174,7 @@ TEST_P(BusyApplication, HoldsUpNeitherTheOtherWindowsNorTheEventLoop) {
 
     // 3.5 s in, the glide is over and the busy window is busy with its placement: the loop still
     // answers, and the tray menu (its click is a posted message) opens.
-    std::this_thread::sleep_until(applied + 3500ms);
+    while (Clock::now() < applied + 3500ms) std::this_thread::sleep_for(10ms);
     const auto clicked = Clock::now();
     right_click(tray);
     HWND popup = brimlet->window_of_class(L"#32768", 20s, true);

@@ -1,6 +1,8 @@
 #pragma once
 // What the Windows apply and glide tests share: the real desktop and dispatcher with a queued
 // shell, and saved windows made from pixel rectangles on the screens Wine reports.
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -33,6 +35,16 @@ public:
         state.toast = std::make_unique<ToastHost>(toast_window, toast_page);
         state.toast->page_ready();
         screens = list_screens(api);
+    }
+
+    // The two screens CTest's win_screens test sets, for the glide tests: the primary and a
+    // second one left of and above it; and the animations a glide needs.
+    void find_glide_screens() {
+        primary = screen_at({0, 0, 1920, 1080});
+        second = screen_at({-1280, -200, 1280, 1024});
+        ASSERT_TRUE(screens.size() == 2 && primary && second)
+            << "run through CTest, whose win_screens test sets the screens";
+        ASSERT_TRUE(api.client_area_animation().value_or(true)) << "client-area animations are off";
     }
 
     const Screen* screen_at(const PixelRect& frame) const {
@@ -73,6 +85,8 @@ public:
     Win32ApiImpl api;
     Win32Desktop desktop{api};
     std::vector<Screen> screens;
+    const Screen* primary = nullptr;  // set by find_glide_screens
+    const Screen* second = nullptr;
     AppState state;
     QueuedShell shell;
     RecordingPage page;

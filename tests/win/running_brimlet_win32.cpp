@@ -47,6 +47,15 @@ std::optional<std::wstring> installed_copy(const std::string& profile) {
     return exe.wstring();
 }
 
+// The installed copy's command line with these arguments; nothing when it cannot be put there.
+std::optional<std::wstring> command_line(const std::vector<std::string>& arguments, const std::string& profile) {
+    std::optional<std::wstring> exe = installed_copy(profile);
+    if (!exe) return std::nullopt;
+    std::wstring command = quote_argument(*exe);
+    for (const std::string& a : arguments) command += L" " + quote_argument(to_wide(a));
+    return command;
+}
+
 struct ClassSearch {
     DWORD pid;
     const wchar_t* window_class;
@@ -98,16 +107,14 @@ struct RunningBrimlet::Debugger {
 
 std::unique_ptr<RunningBrimlet> RunningBrimlet::start_debugged(const std::vector<std::string>& arguments,
                                                                const std::string& profile) {
-    std::optional<std::wstring> exe = installed_copy(profile);
-    if (!exe) return nullptr;
-    std::wstring command = quote_argument(*exe);
-    for (const std::string& a : arguments) command += L" " + quote_argument(to_wide(a));
+    std::optional<std::wstring> command = command_line(arguments, profile);
+    if (!command) return nullptr;
     std::wstring environment = environment_for(profile);
     auto debugger = std::make_shared<Debugger>();
     std::promise<std::optional<PROCESS_INFORMATION>> started;
     auto info = started.get_future();
     Debugger* d = debugger.get();
-    debugger->thread = std::thread([d, command, environment, &started]() mutable {
+    debugger->thread = std::thread([d, command = *command, environment, &started]() mutable {
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;
         PROCESS_INFORMATION process{};
@@ -157,15 +164,13 @@ std::vector<DWORD> RunningBrimlet::crashes() const {
 
 std::unique_ptr<RunningBrimlet> RunningBrimlet::start(const std::vector<std::string>& arguments,
                                                       const std::string& profile) {
-    std::optional<std::wstring> exe = installed_copy(profile);
-    if (!exe) return nullptr;
-    std::wstring command = quote_argument(*exe);
-    for (const std::string& a : arguments) command += L" " + quote_argument(to_wide(a));
+    std::optional<std::wstring> command = command_line(arguments, profile);
+    if (!command) return nullptr;
     std::wstring environment = environment_for(profile);
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info{};
-    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT,
+    if (!CreateProcessW(nullptr, command->data(), nullptr, nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT,
                         environment.data(), nullptr, &startup, &info))
         return nullptr;
     return std::unique_ptr<RunningBrimlet>(new RunningBrimlet(info));
