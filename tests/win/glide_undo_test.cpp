@@ -11,6 +11,7 @@
 #include "app/placement_workers.h"
 #include "fixture_process.h"
 #include "rig_apply.h"
+#include "running_brimlet.h"
 
 namespace brimlet::testing {
 namespace {
@@ -77,7 +78,7 @@ TEST_F(GlideUndoOnTheRig, AnUndoAtAnyMomentOfAGlidePutsEveryWindowBackExactly) {
         dispatcher.dispatch(ToastMessage{R"({"action": "undo"})"});
         // What the undone apply still has queued (its placement or verify pass) is stale.
         ASSERT_TRUE(settle(5s));
-        std::this_thread::sleep_for(250ms);  // a move asked for asynchronously would have landed by now
+        wait_on_clock(250ms);  // a move asked for asynchronously would have landed by now
         for (std::size_t i = 0; i < windows.size(); ++i) {
             PixelRect now = visible_bounds(api, windows[i]);
             EXPECT_TRUE(same_placement(now, before[i])) << "window " << i << " at " << text(now) << ", was at "
@@ -88,10 +89,18 @@ TEST_F(GlideUndoOnTheRig, AnUndoAtAnyMomentOfAGlidePutsEveryWindowBackExactly) {
     EXPECT_GE(mid_glide, 35);
 }
 
-// The front-to-back order of these windows among all top-level windows.
+BOOL CALLBACK collect(HWND window, LPARAM list) {
+    reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
+    return TRUE;
+}
+
+// The front-to-back order of these windows among all top-level windows. EnumWindows lists them
+// at once, front to back; a walk along GW_HWNDNEXT can meet a window twice while another
+// program's windows change places.
 std::vector<HWND> stacking_of(const std::vector<HWND>& windows) {
-    std::vector<HWND> order;
-    for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT))
+    std::vector<HWND> all, order;
+    EnumWindows(collect, reinterpret_cast<LPARAM>(&all));
+    for (HWND w : all)
         if (std::find(windows.begin(), windows.end(), w) != windows.end()) order.push_back(w);
     return order;
 }
@@ -123,7 +132,7 @@ TEST_F(GlideUndoOnTheRig, ApplyAndGlideKeepTheForegroundAndTheStackingOrderAndUn
 
     dispatcher.dispatch(ToastMessage{R"({"action": "undo"})"});
     ASSERT_TRUE(settle(5s));
-    std::this_thread::sleep_for(250ms);
+    wait_on_clock(250ms);
     EXPECT_FALSE(IsZoomed(windows[0]));
     EXPECT_TRUE(IsZoomed(windows[1]));
     EXPECT_EQ(GetForegroundWindow(), users) << "after the undo";

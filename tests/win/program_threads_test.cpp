@@ -86,7 +86,9 @@ TEST_F(ProgramThreads, QuitAtAnyMomentOfAGlideEndsCleanlyWithEveryThreadJoinedFi
         ASSERT_TRUE(choose_in_tray_menu(*brimlet, tray, {VK_DOWN, VK_DOWN, VK_RETURN}));
         WindowWatch first(desk->windows[0]);
         ASSERT_TRUE(first.first_move_after(Clock::now() - 1s, desk->start[0], 5s)) << "no glide began";
-        std::this_thread::sleep_for(std::chrono::milliseconds(at));
+        // On the clock: sleep_for returned at once in one run (a hundred rounds in 31 s, none
+        // of them mid-glide).
+        wait_on_clock(std::chrono::milliseconds(at));
         if (any_on_its_way(*desk)) ++quit_mid_glide;
         // "Quit Brimlet", the last item.
         ASSERT_TRUE(choose_in_tray_menu(*brimlet, tray, {VK_UP, VK_RETURN}));
@@ -112,7 +114,7 @@ TEST_F(ProgramThreads, AStormOfDisplayChangesStartsNoThread) {
     // seconds): the count once it has held for a second.
     int before = threads_of(brimlet->pid());
     for (int same = 0, n = 0; same < 4 && n < 60; ++n) {
-        std::this_thread::sleep_for(250ms);
+        wait_on_clock(250ms);
         const int now = threads_of(brimlet->pid());
         same = now == before ? same + 1 : 0;
         before = now;
@@ -121,11 +123,11 @@ TEST_F(ProgramThreads, AStormOfDisplayChangesStartsNoThread) {
     int most = before;
     for (int i = 0; i < 20; ++i) {  // 20 in 2 s
         PostMessageW(messages, WM_DISPLAYCHANGE, 32, MAKELPARAM(1920, 1080));
-        std::this_thread::sleep_for(100ms);
+        wait_on_clock(100ms);
         most = std::max(most, threads_of(brimlet->pid()));
     }
     const int during = threads_of(brimlet->pid());
-    std::this_thread::sleep_for(4s);  // the settle, 3 s after the last change, has run
+    wait_on_clock(4s);  // the settle, 3 s after the last change, has run
     const int after = threads_of(brimlet->pid());
     std::printf("threads of Brimlet.exe: %d before, %d right after the storm (at most %d), %d after the settle\n",
                 before, during, most, after);
@@ -168,13 +170,13 @@ TEST_P(BusyApplication, HoldsUpNeitherTheOtherWindowsNorTheEventLoop) {
             if (!in_place(i)) return false;
         return true;
     };
-    while (!nine_in_place() && Clock::now() - applied < 30s) std::this_thread::sleep_for(10ms);
+    while (!nine_in_place() && Clock::now() - applied < 30s) wait_on_clock(10ms);
     const auto nine_at = Clock::now();
     ASSERT_TRUE(nine_in_place()) << "the nine did not reach their places";
 
     // 3.5 s in, the glide is over and the busy window is busy with its placement: the loop still
     // answers, and the tray menu (its click is a posted message) opens.
-    while (Clock::now() < applied + 3500ms) std::this_thread::sleep_for(10ms);
+    wait_on_clock(std::chrono::duration_cast<std::chrono::milliseconds>(applied + 3500ms - Clock::now()));
     const auto clicked = Clock::now();
     right_click(tray);
     HWND popup = brimlet->window_of_class(L"#32768", 20s, true);

@@ -55,6 +55,13 @@ private:
 // The roaming application data of a test profile: where its layouts file lives.
 std::string roaming_app_data(const std::string& profile);
 
+// Waits on the steady clock: std::this_thread::sleep_for now and then returned at once in these
+// tests under Wine.
+inline void wait_on_clock(std::chrono::milliseconds how_long) {
+    const auto until = std::chrono::steady_clock::now() + how_long;
+    while (std::chrono::steady_clock::now() < until) Sleep(5);
+}
+
 // Handles this thread's messages until `done` is true or `limit` has passed; returns `done()`.
 template <class Done>
 bool pump_until(Done done, std::chrono::milliseconds limit) {
