@@ -29,6 +29,23 @@ string(LENGTH "${BRIMLET_UPDATE_PUBLIC_KEY}" key_length)
 if(NOT key_length EQUAL 0 AND NOT key_length EQUAL 44)
   message(FATAL_ERROR "BRIMLET_UPDATE_PUBLIC_KEY must be 44 characters, not ${key_length}")
 endif()
+# The last character holds four bits of the key and two that must be zero: any other spelling is
+# a second name for the same bytes and would slip past the list below.
+if(NOT key_length EQUAL 0 AND NOT BRIMLET_UPDATE_PUBLIC_KEY MATCHES "[AEIMQUYcgkosw048]=$")
+  message(FATAL_ERROR "BRIMLET_UPDATE_PUBLIC_KEY is not canonical Base64 (its last bits must be zero)")
+endif()
+# The points of small order, and the same points written with y not reduced: with such a key a
+# signature can be made without any secret. The program refuses them too when it loads the key.
+set(small_order_keys
+  "AQAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA=" "7P///////////////////////////////////////38="
+  "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA=" "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAIA="
+  "JuiVj8KyJ7BFw/SJ8u+Y8NXfrAXTxjM5sTgCiG1T/AU=" "JuiVj8KyJ7BFw/SJ8u+Y8NXfrAXTxjM5sTgCiG1T/IU="
+  "xxdqcD1N2E+6PAt2DRBnDyogU/osOczGTsf9d5KsA3o=" "xxdqcD1N2E+6PAt2DRBnDyogU/osOczGTsf9d5KsA/o="
+  "7f///////////////////////////////////////38=" "7f////////////////////////////////////////8="
+  "7v///////////////////////////////////////38=" "7v////////////////////////////////////////8=")
+if(BRIMLET_UPDATE_PUBLIC_KEY IN_LIST small_order_keys)
+  message(FATAL_ERROR "BRIMLET_UPDATE_PUBLIC_KEY is a point of small order, which no signing key has")
+endif()
 if(NOT PROJECT_VERSION MATCHES "^[0-9.]*$")
   message(FATAL_ERROR "The project version must be numbers and dots: '${PROJECT_VERSION}'")
 endif()

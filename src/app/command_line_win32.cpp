@@ -19,4 +19,6 @@ std::vector<std::string> split_command_line(const std::wstring& command_line) {
 
 std::vector<std::string> process_arguments() { return split_command_line(GetCommandLineW()); }
 
+std::string process_command_line() { return from_wide(GetCommandLineW()); }
+
 }  // namespace brimlet

@@ -51,7 +51,8 @@ constexpr char kWebViewMissing[] =
 
 // The pages' hosts post what the pages send to the event loop, in order, from whichever thread
 // they hear it on.
-PageHostSetup page_host_setup(HWND main_window, Win32Api& win32, const std::shared_ptr<EventProxy>& proxy) {
+PageHostSetup page_host_setup(HWND main_window, Win32Api& win32, const std::shared_ptr<EventProxy>& proxy,
+                              const StartupArguments& arguments) {
     PageHostSetup setup;
     setup.main_window = main_window;
     setup.icons = [&win32](const std::string& id) { return app_icon_png(win32, id); };
@@ -60,7 +61,7 @@ PageHostSetup page_host_setup(HWND main_window, Win32Api& win32, const std::shar
         else proxy->post(ToastMessage{std::move(text)});
     };
     setup.open_url = [&win32](const std::string& url) { open_url(win32, url); };
-    setup.bridge_file = page_bridge_file(process_arguments(), environment_variable(kPageBridgeVariable));
+    setup.bridge_file = page_bridge_file(arguments.switch_arguments, environment_variable(kPageBridgeVariable));
     return setup;
 }
 
@@ -86,9 +87,8 @@ int run_program(const ProgramOptions& options) {
     if (!webview_loader.module) OutputDebugStringW(to_wide("Brimlet: " + webview_loader.error + "\n").c_str());
     const HINSTANCE instance = GetModuleHandleW(nullptr);
 
-    // 1. The arguments, the program path included.
-    const std::vector<std::string> argument_list = process_arguments();
-    const StartupArguments arguments = read_startup_arguments(argument_list);
+    // 1. The arguments, the program path included; an activation's are all address.
+    const StartupArguments arguments = read_startup_command(process_command_line(), process_arguments());
 
     Win32Registry registry;
     Win32Files files;
@@ -103,7 +103,7 @@ int run_program(const ProgramOptions& options) {
     }
 
     // 3. A copy started from anywhere else installs itself and hands over to the installed one.
-    if (install_unless_installed(installation, argument_list, show_message_box)) return 0;
+    if (install_unless_installed(installation, passed_command_line(arguments), show_message_box)) return 0;
 
     // 4-5. One instance per user: a later start hands its request over and ends.
     if (!take_instance_mutex_win32(arguments.wait_for_old_instance())) {
@@ -130,7 +130,7 @@ int run_program(const ProgramOptions& options) {
 
     // 11. The main window's page: a WebView2 view, else the page bridge when it was asked for.
     Win32ApiImpl win32;
-    PageHostSetup page_setup = page_host_setup(main_window->handle(), win32, loop->proxy());
+    PageHostSetup page_setup = page_host_setup(main_window->handle(), win32, loop->proxy(), arguments);
     page_setup.webview_loader = webview_loader.module;
     page_setup.webview_loader_error = webview_loader.error;
     page_setup.dev_tools = options.webview_dev_tools;

@@ -40,38 +40,55 @@ constexpr char kCurveDHex[] = "52036cee2b6ffe738cc740797779e89800700a4d4141d8ab7
 
 }  // namespace
 
-bool ed25519_key_is_valid(std::string_view public_key) {
-    if (public_key.size() != kEd25519KeyBytes) return false;
-    ensure_gcrypt_ready();
-    // libgcrypt keeps a key's bytes unchecked until it verifies with it, and then aborts the
-    // process on some that are no key: decode the point here (RFC 8032 section 5.1.3). y is
-    // little-endian with x's sign in the top bit; x^2 = (y^2 - 1) / (d y^2 + 1) must be a square.
-    std::string big_endian(public_key.rbegin(), public_key.rend());
+namespace {
+
+// The bytes decode to a point of the curve (RFC 8032 section 5.1.3). libgcrypt keeps a key's
+// bytes unchecked until it verifies with it, and then aborts the process on some that are no
+// point, so this is done by hand. y is little-endian with x's sign in the top bit;
+// x^2 = (y^2 - 1) / (d y^2 + 1) must be a square.
+bool decodes_to_a_point(std::string_view encoded) {
+    std::string big_endian(encoded.rbegin(), encoded.rend());
     const bool x_odd = (big_endian[0] & 0x80) != 0;
     big_endian[0] = static_cast<char>(big_endian[0] & 0x7F);
-    Mpi y, p, d, one, y2, u, v, x2, exponent, euler;
-    if (!y.scan_bytes(big_endian) ||
-        !p.scan_hex(kFieldPrimeHex) || !d.scan_hex(kCurveDHex))
-        return false;
+    Mpi y, p, d, one, p_minus_one, y2, u, v, x2, exponent, euler;
+    if (!y.scan_bytes(big_endian) || !p.scan_hex(kFieldPrimeHex) || !d.scan_hex(kCurveDHex)) return false;
     if (gcry_mpi_cmp(y.value, p.value) >= 0) return false;
     one.set_ui(1);
-    // The points of small order are no signing key (y = 0, 1 and p - 1 among them).
-    Mpi p_minus_one;
-    p_minus_one.set_ui(0);
+    for (Mpi* result : {&p_minus_one, &y2, &u, &v, &x2, &exponent, &euler}) result->set_ui(0);
     gcry_mpi_sub_ui(p_minus_one.value, p.value, 1);
-    if (gcry_mpi_cmp_ui(y.value, 0) == 0 || gcry_mpi_cmp_ui(y.value, 1) == 0 || gcry_mpi_cmp(y.value, p_minus_one.value) == 0)
-        return false;
-    for (Mpi* result : {&y2, &u, &v, &x2, &exponent, &euler}) result->set_ui(0);
     gcry_mpi_mulm(y2.value, y.value, y.value, p.value);
     gcry_mpi_subm(u.value, y2.value, one.value, p.value);
     gcry_mpi_mulm(v.value, d.value, y2.value, p.value);
     gcry_mpi_addm(v.value, v.value, one.value, p.value);
     if (!gcry_mpi_invm(v.value, v.value, p.value)) return false;
     gcry_mpi_mulm(x2.value, u.value, v.value, p.value);
-    if (gcry_mpi_cmp_ui(x2.value, 0) == 0) return !x_odd;
+    if (gcry_mpi_cmp_ui(x2.value, 0) == 0) return !x_odd;  // x = 0 has no negative
     gcry_mpi_rshift(exponent.value, p_minus_one.value, 1);
     gcry_mpi_powm(euler.value, x2.value, exponent.value, p.value);
     return gcry_mpi_cmp_ui(euler.value, 1) == 0;
+}
+
+// One of the eight points whose order divides the cofactor: [8]P is the neutral point (x = 0).
+// With such a key, R = neutral and S = 0 verify for one message in eight, without any secret.
+bool of_small_order(std::string_view encoded) {
+    Context curve;
+    if (gcry_mpi_ec_new(&curve.value, nullptr, "Ed25519") != 0) return true;
+    Point point{gcry_mpi_point_new(0)}, times_eight{gcry_mpi_point_new(0)};
+    Mpi bytes, eight, x, y;
+    bytes.value = gcry_mpi_set_opaque_copy(nullptr, encoded.data(), 256);
+    if (gcry_mpi_ec_decode_point(point.value, bytes.value, curve.value) != 0) return true;
+    eight.set_ui(8), x.set_ui(0), y.set_ui(0);
+    gcry_mpi_ec_mul(times_eight.value, eight.value, point.value, curve.value);
+    if (gcry_mpi_ec_get_affine(x.value, y.value, times_eight.value, curve.value) != 0) return true;
+    return gcry_mpi_cmp_ui(x.value, 0) == 0;
+}
+
+}  // namespace
+
+bool ed25519_key_is_valid(std::string_view public_key) {
+    if (public_key.size() != kEd25519KeyBytes) return false;
+    ensure_gcrypt_ready();
+    return decodes_to_a_point(public_key) && !of_small_order(public_key);
 }
 
 // RFC 8032 section 5.1.7, cofactorless, as libgcrypt's own verification does it. libgcrypt's

@@ -10,7 +10,7 @@ namespace brimlet {
 inline constexpr std::size_t kEd25519KeyBytes = 32;
 inline constexpr std::size_t kEd25519SignatureBytes = 64;
 
-// 32 bytes that encode a point of the curve.
+// 32 bytes that encode a point of the curve that is not of small order (no signing key has one).
 bool ed25519_key_is_valid(std::string_view public_key);
 
 // Whether `signature` (64 bytes) is the key's signature of exactly `message`.

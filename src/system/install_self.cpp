@@ -1,6 +1,5 @@
 #include "system/install_self.h"
 
-#include "system/command_line_text.h"
 #include "system/webview_loader_file.h"
 
 namespace brimlet {
@@ -10,8 +9,7 @@ bool running_installed_copy(const Installation& installation) {
     return running.ok() && same_windows_path(running.value, installation.paths.installed_exe);
 }
 
-std::optional<std::string> install_self(const Installation& installation,
-                                        const std::vector<std::string>& arguments) {
+std::optional<std::string> install_self(const Installation& installation, const std::string& passed) {
     const InstallPaths& paths = installation.paths;
     Processes& processes = installation.processes;
     // A relative folder would be made inside whatever folder this copy was started in.
@@ -40,19 +38,18 @@ std::optional<std::string> install_self(const Installation& installation,
     refresh_registrations(installation);
     create_shortcut(installation);
 
-    std::vector<std::string> passed(arguments.begin() + (arguments.empty() ? 0 : 1), arguments.end());
     // If the installed copy cannot be started, this one keeps running rather than leaving the
     // user with nothing.
-    if (std::uint32_t error = processes.start({paths.installed_exe, joined_arguments(passed), false, false})) {
+    if (std::uint32_t error = processes.start({paths.installed_exe, passed, false, false})) {
         return system_error_text(error);
     }
     return std::nullopt;
 }
 
-bool install_unless_installed(const Installation& installation, const std::vector<std::string>& arguments,
+bool install_unless_installed(const Installation& installation, const std::string& passed,
                               const MessageBoxFn& message_box) {
     if (running_installed_copy(installation)) return false;
-    auto error = install_self(installation, arguments);
+    auto error = install_self(installation, passed);
     if (!error) return true;
     message_box(kInstallFailed + *error, false);
     return false;

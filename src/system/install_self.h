@@ -13,11 +13,10 @@ namespace brimlet {
 bool running_installed_copy(const Installation& installation);
 
 // Creates the install folder, stops the other copies, copies this executable into place,
-// registers it, rewrites the shortcut and starts the installed copy with the same arguments
-// (`arguments` is this process's list, the program path first). Returns nothing on success (the
-// caller exits), else the system's error text.
-std::optional<std::string> install_self(const Installation& installation,
-                                        const std::vector<std::string>& arguments);
+// registers it, rewrites the shortcut and starts the installed copy with `passed`, the command
+// line after the program that makes it read the same start as this one. Returns nothing on
+// success (the caller exits), else the system's error text.
+std::optional<std::string> install_self(const Installation& installation, const std::string& passed);
 
 inline constexpr std::uint32_t kSettleAfterStoppingMs = 400;
 
@@ -26,7 +25,7 @@ inline constexpr char kInstallFailed[] = "Brimlet couldn\u2019t install itself:\
 // Start-up's check: a copy that is not the installed one installs itself and hands over. True
 // when the installed copy has taken over and this process is to exit; after a failure the user
 // is told and this copy runs on from where it is.
-bool install_unless_installed(const Installation& installation, const std::vector<std::string>& arguments,
+bool install_unless_installed(const Installation& installation, const std::string& passed,
                               const MessageBoxFn& message_box);
 
 }  // namespace brimlet

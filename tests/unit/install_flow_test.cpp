@@ -40,7 +40,7 @@ TEST(InstallSelf, CopiesRegistersAndStartsTheInstalledCopyWithTheSameArguments) 
     w.processes.running = {{100, "Brimlet.exe"}, {42, "Brimlet.exe"}};
     w.processes.quits_when_asked = {42};
     w.files.put_file(kShortcut, "an old shortcut");
-    auto error = install_self(w.installation, {kDownloaded, "--login", "brimlet:open this"});
+    auto error = install_self(w.installation, "--login \"brimlet:open this\"");
     ASSERT_FALSE(error) << *error;
 
     EXPECT_TRUE(w.files.has_folder(kFolder));
@@ -65,7 +65,7 @@ TEST(InstallSelf, TheInstalledCopyGetsTheLoaderThisOneCarriesNeverTheOneBesideIt
         w.installation.webview_loader = "MZ carried";
         w.files.put_file(beside, "MZ planted");
         w.files.put_file(installed, "MZ an older version");
-        ASSERT_FALSE(install_self(w.installation, {kDownloaded}));
+        ASSERT_FALSE(install_self(w.installation, ""));
         EXPECT_EQ(w.files.file(installed), "MZ carried");
         EXPECT_EQ(w.files.file(beside), "MZ planted");
         EXPECT_EQ(std::count(w.files.reads.begin(), w.files.reads.end(), beside), 0);
@@ -73,14 +73,14 @@ TEST(InstallSelf, TheInstalledCopyGetsTheLoaderThisOneCarriesNeverTheOneBesideIt
     {
         World w;  // a build without a loader installs without one
         w.files.put_file(beside, "MZ planted");
-        ASSERT_FALSE(install_self(w.installation, {kDownloaded}));
+        ASSERT_FALSE(install_self(w.installation, ""));
         EXPECT_FALSE(w.files.exists(installed));
     }
     {
         World w;
         w.installation.webview_loader = "MZ carried";
         w.files.fail(installed + ".new", 5);
-        EXPECT_EQ(install_self(w.installation, {kDownloaded}), system_error_text(5));
+        EXPECT_EQ(install_self(w.installation, ""), system_error_text(5));
         EXPECT_TRUE(w.processes.started.empty());
     }
 }
@@ -89,33 +89,33 @@ TEST(InstallSelf, EachFailureEndsTheFlowWithTheSystemsText) {
     {
         World w;
         w.files.fail(kFolder, 5);
-        EXPECT_EQ(install_self(w.installation, {kDownloaded}), system_error_text(5));
+        EXPECT_EQ(install_self(w.installation, ""), system_error_text(5));
         EXPECT_TRUE(w.processes.log.empty());
     }
     {
         World w;
         w.files.fail(kExe, 32);  // the running installed copy would not let go
-        EXPECT_EQ(install_self(w.installation, {kDownloaded}), system_error_text(32));
+        EXPECT_EQ(install_self(w.installation, ""), system_error_text(32));
         EXPECT_TRUE(w.processes.started.empty());
         EXPECT_FALSE(w.registry.has_key(kUninstallKey));
     }
     {
         World w;
         w.processes.self_path_error = 122;
-        EXPECT_EQ(install_self(w.installation, {kDownloaded}), system_error_text(122));
+        EXPECT_EQ(install_self(w.installation, ""), system_error_text(122));
         EXPECT_TRUE(w.processes.started.empty());
     }
     {
         // Not starting the installed copy is a failure too: this copy must then keep running.
         World w;
         w.processes.start_error = 193;
-        EXPECT_EQ(install_self(w.installation, {kDownloaded}), system_error_text(193));
+        EXPECT_EQ(install_self(w.installation, ""), system_error_text(193));
     }
 }
 
 TEST(InstallSelf, RefusesARelativeInstallFolder) {
     World w(std::nullopt);
-    auto error = install_self(w.installation, {kDownloaded});
+    auto error = install_self(w.installation, "");
     ASSERT_TRUE(error);
     EXPECT_NE(error->find("LOCALAPPDATA"), std::string::npos);
     EXPECT_TRUE(w.processes.log.empty());
@@ -140,19 +140,19 @@ TEST(InstallUnlessInstalled, TheInstalledCopyRunsOnAndAnyOtherHandsOverOrSaysWhy
     {
         World w;
         w.processes.self_path = kExe;
-        EXPECT_FALSE(install_unless_installed(w.installation, {kExe, "--login"}, box));
+        EXPECT_FALSE(install_unless_installed(w.installation, "--login", box));
         EXPECT_TRUE(w.processes.log.empty());  // never installs again
     }
     {
         World w;
-        EXPECT_TRUE(install_unless_installed(w.installation, {kDownloaded, "--login"}, box));
+        EXPECT_TRUE(install_unless_installed(w.installation, "--login", box));
         EXPECT_EQ(w.processes.started.size(), 1u);
         EXPECT_TRUE(boxes.empty());
     }
     {
         World w;
         w.files.fail(kExe, 5);
-        EXPECT_FALSE(install_unless_installed(w.installation, {kDownloaded}, box));
+        EXPECT_FALSE(install_unless_installed(w.installation, "", box));
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0], std::make_pair("Brimlet couldn\u2019t install itself:\n\n" + system_error_text(5), false));
     }

@@ -55,21 +55,44 @@ TEST(Ed25519, RefusesSignaturesMadeOfEdgeValuesWithoutStopping) {
     EXPECT_TRUE(ed25519_verify(key, good, "m"));
 }
 
-TEST(Ed25519, AcceptsOnlyKeysThatArePointsOfTheCurve) {
+TEST(Ed25519, AcceptsOnlyKeysThatArePointsOfTheCurveNotOfSmallOrder) {
     struct Case { const char* what; std::string key; bool valid; };
     const Case cases[] = {
         {"RFC 8032 test 1", hex_bytes("d75a980182b10ab7d54bfed3c964073a0ee172f3daa62325af021a68f707511a"), true},
         {"RFC 8032 test 2", hex_bytes("3d4017c3e843895a92b70aa74d1b7ebc9c982ccf2ec4968cc0cd55f12af4660c"), true},
         {"31 bytes", hex_bytes("d75a980182b10ab7d54bfed3c964073a0ee172f3daa62325af021a68f70751"), false},
-        // libgcrypt aborts the process verifying with these three.
+        // libgcrypt aborts the process verifying with these.
         {"y = 2, not on the curve", hex_bytes("0200000000000000000000000000000000000000000000000000000000000000"), false},
-        {"y = 1, the neutral point", hex_bytes("0100000000000000000000000000000000000000000000000000000000000000"), false},
-        {"y = 0, of order 4", hex_bytes("0000000000000000000000000000000000000000000000000000000000000000"), false},
         {"y beyond the field", hex_bytes("ffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff7f"), false},
+        {"y = p, the neutral point not reduced", hex_bytes("edffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff7f"), false},
+        {"x = 0 given as negative", hex_bytes("0100000000000000000000000000000000000000000000000000000000000080"), false},
+        // All eight points of small order: with one, R = neutral and S = 0 verify for one message
+        // in eight.
+        {"the neutral point", hex_bytes("0100000000000000000000000000000000000000000000000000000000000000"), false},
+        {"order 2", hex_bytes("ecffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff7f"), false},
+        {"order 4, x even", hex_bytes("0000000000000000000000000000000000000000000000000000000000000000"), false},
+        {"order 4, x odd", hex_bytes("0000000000000000000000000000000000000000000000000000000000000080"), false},
+        {"order 8, first", hex_bytes("26e8958fc2b227b045c3f489f2ef98f0d5dfac05d3c63339b13802886d53fc05"), false},
+        {"order 8, first negated", hex_bytes("26e8958fc2b227b045c3f489f2ef98f0d5dfac05d3c63339b13802886d53fc85"), false},
+        {"order 8, second", hex_bytes("c7176a703d4dd84fba3c0b760d10670f2a2053fa2c39ccc64ec7fd7792ac037a"), false},
+        {"order 8, second negated", hex_bytes("c7176a703d4dd84fba3c0b760d10670f2a2053fa2c39ccc64ec7fd7792ac03fa"), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(ed25519_key_is_valid(c.key), c.valid);
+    }
+}
+
+// With a key of order 8, [k]A is the neutral point whenever 8 divides k, so R = neutral, S = 0
+// would pass for about one message in eight if such a key were taken.
+TEST(Ed25519, ASignatureForgedForAKeyOfSmallOrderVerifiesForNoMessage) {
+    const std::string neutral = hex_bytes("0100000000000000000000000000000000000000000000000000000000000000");
+    const std::string forged = neutral + std::string(32, '\0');
+    for (const char* key : {"26e8958fc2b227b045c3f489f2ef98f0d5dfac05d3c63339b13802886d53fc05",
+                            "c7176a703d4dd84fba3c0b760d10670f2a2053fa2c39ccc64ec7fd7792ac03fa",
+                            "0000000000000000000000000000000000000000000000000000000000000080"}) {
+        SCOPED_TRACE(key);
+        for (int m = 0; m < 64; ++m) EXPECT_FALSE(ed25519_verify(hex_bytes(key), forged, std::to_string(m))) << m;
     }
 }
 

@@ -4,6 +4,8 @@
 
 #include "app/command_line.h"
 #include "app/command_line_win32.h"
+#include "support/activation_cases.h"
+#include "text/utf16.h"
 
 namespace brimlet {
 namespace {
@@ -29,7 +31,7 @@ TEST(CommandLineSplit, QuotesGroupAndBackslashesEscapeOnlyBeforeAQuote) {
         {L"Brimlet.exe \"Büro ✓\"", {"Brimlet.exe", "Büro ✓"}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::PrintToString(c.arguments));
+        SCOPED_TRACE(::testing::PrintToString(c.arguments));
         EXPECT_EQ(split_command_line(c.command_line), c.arguments);
     }
 }
@@ -42,6 +44,24 @@ TEST(CommandLineSplit, SwitchesAreReadFromTheSplitArguments) {
     EXPECT_EQ(read_startup_arguments(split_command_line(L"brimlet:open")).activation_url, "brimlet:open");
     EXPECT_TRUE(read_startup_arguments(split_command_line(L"--uninstall")).uninstall);
     EXPECT_FALSE(read_startup_arguments(split_command_line(L"Brimlet.exe --Login")).quiet_start());
+}
+
+// The shell's line for an address full of switches really splits into those switches; read as
+// a whole start it is the address alone.
+TEST(CommandLineSplit, TheShellsLineForAnAddressSplitsIntoItsSwitchesButReadsAsTheAddressAlone) {
+    const std::string exe = R"(C:\Users\a\AppData\Local\Programs\Brimlet\Brimlet.exe)";
+    for (const auto& c : testing::hostile_activations()) {
+        SCOPED_TRACE(c.address);
+        const std::string line = testing::shell_command_for("\"" + exe + "\" \"%1\"", c.address);
+        std::vector<std::string> expected{exe};
+        expected.insert(expected.end(), c.split.begin(), c.split.end());
+        const std::vector<std::string> split = split_command_line(to_wide(line));
+        EXPECT_EQ(split, expected);
+        StartupArguments start = read_startup_command(line, split);
+        EXPECT_EQ(start.activation_url, c.address);
+        EXPECT_FALSE(start.uninstall || start.login || start.updated || start.updated_shown);
+        EXPECT_TRUE(start.switch_arguments.empty());
+    }
 }
 
 }  // namespace

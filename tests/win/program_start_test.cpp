@@ -5,11 +5,15 @@
 #include <windows.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "fixture_process_win32.h"
 #include "running_brimlet.h"
+#include "support/activation_cases.h"
 #include "support/temp_dir.h"
+#include "system/install_paths.h"
 #include "text/utf16.h"
 
 namespace brimlet::testing {
@@ -80,6 +84,12 @@ protected:
     std::unique_ptr<RunningBrimlet> start(const std::vector<std::string>& arguments) {
         return RunningBrimlet::start(arguments, profile.path());
     }
+    std::unique_ptr<RunningBrimlet> start_line(const std::string& after_program) {
+        return RunningBrimlet::start_line(after_program, profile.path());
+    }
+    std::string installed_exe() const {
+        return install_paths(profile.path() + "\\Local", roaming_app_data(profile.path())).installed_exe;
+    }
     // Waits up to 5 s for the window to become visible (or to stay hidden, for `false`).
     static bool becomes_visible(HWND window) {
         return pump_until([&] { return IsWindowVisible(window) != FALSE; }, 5s);
@@ -120,7 +130,8 @@ TEST_F(ProgramStart, TheHandOverIsTheAddressOrShowInUtf16WithItsNul) {
     const Case cases[] = {
         {{}, u"show"},
         {{"--login"}, u"show"},
-        {{"BRIMLET://open/Büro?x=\"1\"", "brimlet:second"}, u"BRIMLET://open/Büro?x=\"1\""},
+        // Started by hand, not by the shell: the first address among the arguments.
+        {{"--login", "BRIMLET://open/Büro?x=\"1\"", "brimlet:second"}, u"BRIMLET://open/Büro?x=\"1\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(utf16_to_utf8(c.expected));
@@ -136,6 +147,40 @@ TEST_F(ProgramStart, TheHandOverIsTheAddressOrShowInUtf16WithItsNul) {
         EXPECT_EQ(r.byte_count, (c.expected.size() + 1) * 2);
         EXPECT_EQ(r.units, c.expected + u'\0');
     }
+}
+
+TEST_F(ProgramStart, AnAddressFullOfSwitchesIsHandedOverWholeAndNoneOfThemTakesEffect) {
+    StandInInstance running(true);
+    ASSERT_TRUE(running.holds_mutex());
+    for (const auto& c : hostile_activations()) {
+        SCOPED_TRACE(c.address);
+        running.received.clear();
+        // As the shell starts the registered command: the address in the quotes of "%1".
+        auto second = start_line("\"" + c.address + "\"");
+        ASSERT_TRUE(second);
+        // A removal question would keep it waiting; it hands over and ends at once.
+        auto code = second->wait_for_exit(5s);
+        ASSERT_TRUE(code);
+        EXPECT_EQ(*code, 0u);
+        ASSERT_EQ(running.received.size(), 1u);
+        EXPECT_EQ(running.received[0].units, utf8_to_utf16(c.address) + u'\0');
+    }
+}
+
+TEST_F(ProgramStart, AnAddressThatNamesABridgeFileWritesNothingThereAndBringsUpTheWindow) {
+    const std::string leak = profile.path() + "\\leak.txt";
+    auto started = start_line("\"brimlet:x\" --page-bridge=" + leak + " \"y\"");
+    ASSERT_TRUE(started);
+    ASSERT_TRUE(started->wait_until_running());
+    // The command the shell runs for the scheme is the one this start imitates.
+    wchar_t command[1024] = L"";
+    DWORD size = sizeof command;
+    ASSERT_EQ(RegGetValueW(HKEY_CURRENT_USER, L"Software\\Classes\\brimlet\\shell\\open\\command", nullptr,
+                           RRF_RT_REG_SZ, nullptr, command, &size),
+              ERROR_SUCCESS);
+    EXPECT_EQ(from_wide(command), from_wide(quote_argument(to_wide(installed_exe()))) + " \"%1\"");
+    EXPECT_TRUE(becomes_visible(started->main_window()));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(to_wide(leak))));
 }
 
 TEST_F(ProgramStart, AnAddressHandedOverBringsUpTheRunningInstancesWindow) {

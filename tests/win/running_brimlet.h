@@ -22,6 +22,9 @@ public:
     // crash dialog in between).
     static std::unique_ptr<RunningBrimlet> start_debugged(const std::vector<std::string>& arguments,
                                                           const std::string& profile);
+    // The same with the command line after the program path given as it is to be passed, as
+    // the shell passes an address.
+    static std::unique_ptr<RunningBrimlet> start_line(const std::string& after_program, const std::string& profile);
     ~RunningBrimlet();  // ends it if it still runs
     RunningBrimlet(const RunningBrimlet&) = delete;
     RunningBrimlet& operator=(const RunningBrimlet&) = delete;

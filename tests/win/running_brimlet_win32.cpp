@@ -56,6 +56,17 @@ std::optional<std::wstring> command_line(const std::vector<std::string>& argumen
     return command;
 }
 
+std::optional<PROCESS_INFORMATION> launch(std::wstring command, const std::string& profile) {
+    std::wstring environment = environment_for(profile);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info{};
+    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT,
+                        environment.data(), nullptr, &startup, &info))
+        return std::nullopt;
+    return info;
+}
+
 struct ClassSearch {
     DWORD pid;
     const wchar_t* window_class;
@@ -166,14 +177,16 @@ std::unique_ptr<RunningBrimlet> RunningBrimlet::start(const std::vector<std::str
                                                       const std::string& profile) {
     std::optional<std::wstring> command = command_line(arguments, profile);
     if (!command) return nullptr;
-    std::wstring environment = environment_for(profile);
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION info{};
-    if (!CreateProcessW(nullptr, command->data(), nullptr, nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT,
-                        environment.data(), nullptr, &startup, &info))
-        return nullptr;
-    return std::unique_ptr<RunningBrimlet>(new RunningBrimlet(info));
+    std::optional<PROCESS_INFORMATION> info = launch(*command, profile);
+    return info ? std::unique_ptr<RunningBrimlet>(new RunningBrimlet(*info)) : nullptr;
+}
+
+std::unique_ptr<RunningBrimlet> RunningBrimlet::start_line(const std::string& after_program,
+                                                           const std::string& profile) {
+    std::optional<std::wstring> exe = installed_copy(profile);
+    if (!exe) return nullptr;
+    std::optional<PROCESS_INFORMATION> info = launch(quote_argument(*exe) + L" " + to_wide(after_program), profile);
+    return info ? std::unique_ptr<RunningBrimlet>(new RunningBrimlet(*info)) : nullptr;
 }
 
 RunningBrimlet::~RunningBrimlet() {
