@@ -76,6 +76,8 @@ TEST_F(ProgramThreads, QuitAtAnyMomentOfAGlideEndsCleanlyWithEveryThreadJoinedFi
     for (int round = 0; round < 100; ++round) {
         const int at = moment_ms(random);
         SCOPED_TRACE("round " + std::to_string(round) + ", quit " + std::to_string(at) + " ms into the glide");
+        // Windows that are gone would count as moved and as on their way.
+        for (WindowHandle w : desk->windows) ASSERT_TRUE(api.is_window(w)) << "a fixture window is gone";
         desk->move_back();
         auto brimlet = RunningBrimlet::start_debugged({"--login"}, profile.path());
         ASSERT_TRUE(brimlet);
