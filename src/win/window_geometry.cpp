@@ -72,6 +72,7 @@ void request_visible_bounds(Win32Api& api, WindowHandle hwnd, const PixelRect& t
 namespace {
 
 constexpr int kForegroundChecks = 25;  // 10 ms apart
+constexpr int kStackingChecks = 5;     // 10 ms apart
 
 bool topmost(Win32Api& api, WindowHandle hwnd) { return (api.ex_style(hwnd) & win32::ws_ex_topmost) != 0; }
 
@@ -90,8 +91,14 @@ WindowHandle window_to_stay_below(Win32Api& api, WindowHandle hwnd) {
 void restore_in_place(Win32Api& api, WindowHandle hwnd) {
     const WindowHandle above = window_to_stay_below(api, hwnd);
     api.show_window(hwnd, win32::sw_show_no_activate);
-    // Not activated, but some systems still raise it when it leaves the maximised state.
-    if (api.window_above(hwnd) != above) api.put_below(hwnd, above);
+    // Not activated, but some systems still raise it when it leaves the maximised state, and some
+    // only once its next move comes before the restore has settled (seen 10-20 ms after the call
+    // returned): it is watched that long, and the next move waits.
+    for (int check = 0;; ++check) {
+        if (api.window_above(hwnd) != above) api.put_below(hwnd, above);
+        if (check == kStackingChecks) break;
+        api.pause_ms(10);
+    }
 }
 
 void maximize_in_place(Win32Api& api, WindowHandle hwnd) {

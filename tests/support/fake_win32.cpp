@@ -39,6 +39,7 @@ std::optional<PixelRect> FakeWin32::extended_frame_bounds(WindowHandle hwnd) {
 
 bool FakeWin32::set_window_pos(WindowHandle hwnd, int x, int y, int cx, int cy, std::uint32_t flags) {
     set_window_pos_calls.push_back({hwnd, x, y, cx, cy, flags});
+    if (late_raise == hwnd) put_below(*std::exchange(late_raise, std::nullopt), 0);
     SimWindow* w = find(hwnd);
     if (!w) return false;
     if (w->hung && !(flags & win32::swp_async_window_pos)) ++waits_on_hung;
@@ -79,6 +80,7 @@ bool FakeWin32::show_window(WindowHandle hwnd, int command) {
         w->maximized = true;
         w->iconic = false;
     } else if (command == kRestore || command == win32::sw_show_no_activate) {
+        if (w->maximized && raises_restored_late) late_raise = hwnd;
         if (w->maximized) w->outer = w->restore_outer;
         w->maximized = false;
         w->iconic = false;

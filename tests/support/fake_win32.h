@@ -68,6 +68,10 @@ public:
     // The foreground window; SW_SHOWMAXIMIZED and SW_RESTORE activate (and raise) a window, as
     // the system's do, SW_SHOWNOACTIVATE does not.
     WindowHandle foreground = 0;
+    // As seen under one system: a window restored from maximised is raised a moment after the call
+    // returned, when its next move comes before the restore has settled (here: the next move
+    // before a pause; a pause lets it settle, raised).
+    bool raises_restored_late = false;
 
     // Observations.
     std::vector<SetWindowPosCall> set_window_pos_calls;
@@ -202,7 +206,11 @@ public:
     void shell_open(const std::string& url) override { opened_urls.push_back(url); }
 
     std::optional<bool> client_area_animation() override { return client_area_animations; }
-    void pause_ms(std::uint32_t ms) override { pauses_ms.push_back(ms); }
+    void pause_ms(std::uint32_t ms) override {
+        pauses_ms.push_back(ms);
+        if (late_raise) put_below(*std::exchange(late_raise, std::nullopt), 0);
+    }
+    std::optional<WindowHandle> late_raise;
 };
 
 }  // namespace brimlet::testing

@@ -301,11 +301,13 @@ TEST_F(PlaceWindow, KeepsTheForegroundWindowAndTheStackingOrder) {
         bool start_maximized;
         bool maximized;
         PixelRect target;
+        bool raised_late = false;
     };
     const Case cases[] = {
         {"maximised on the other screen", false, true, {-1000, 0, 800, 600}},
         {"maximised moved to the other screen", true, true, {-1000, 0, 800, 600}},
         {"restored to a normal target", true, false, {300, 200, 1000, 700}},
+        {"restored and raised a moment later", true, false, {300, 200, 1000, 700}, true},
         {"moved", false, false, {300, 200, 1000, 700}},
         {"the foreground window itself maximised", false, true, {-1000, 0, 800, 600}},
     };
@@ -321,6 +323,7 @@ TEST_F(PlaceWindow, KeepsTheForegroundWindowAndTheStackingOrder) {
         if (!placed_first) api.add_window(hwnd, bordered({100, 100, 640, 480}));
         api.add_window(other, bordered({150, 150, 640, 480}));
         if (c.start_maximized) api.find(hwnd)->maximized = true;
+        api.raises_restored_late = c.raised_late;
         const WindowHandle foreground = placed_first ? hwnd : users;
         api.foreground = foreground;
         const std::vector<WindowHandle> order = api.z_order();

@@ -1,9 +1,10 @@
-// Undo in the middle of a glide, and what an apply, its glide and an undo leave of the
-// foreground: real fixture windows, the real glide threads and placement workers.
+// Undo in the middle of a glide, and what an apply, its glide and an undo leave of the foreground
+// and the stacking order: real fixture windows, the real glide threads and placement workers.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <algorithm>
 #include <random>
 #include <thread>
 
@@ -89,7 +90,23 @@ TEST_F(GlideUndoOnTheRig, AnUndoAtAnyMomentOfAGlidePutsEveryWindowBackExactly) {
     EXPECT_GE(mid_glide, 35);
 }
 
-TEST_F(GlideUndoOnTheRig, ApplyGlideAndUndoLeaveTheUsersWindowInTheForeground) {
+BOOL CALLBACK collect(HWND window, LPARAM list) {
+    reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
+    return TRUE;
+}
+
+// The front-to-back order of these windows among all top-level windows. EnumWindows lists them
+// at once, front to back; a walk along GW_HWNDNEXT can meet a window twice while another
+// program's windows change places.
+std::vector<HWND> stacking_of(const std::vector<HWND>& windows) {
+    std::vector<HWND> all, order;
+    EnumWindows(collect, reinterpret_cast<LPARAM>(&all));
+    for (HWND w : all)
+        if (std::find(windows.begin(), windows.end(), w) != windows.end()) order.push_back(w);
+    return order;
+}
+
+TEST_F(GlideUndoOnTheRig, ApplyGlideAndUndoKeepTheForegroundAndTheStackingOrder) {
     auto fixture = FixtureProcess::start({"title=Maximised later;rect=200,150,500,400",
                                           "title=Restored later;rect=300,250,500,400;maximized",
                                           "title=Glider;rect=400,350,500,400", "title=User's;rect=500,450,600,400"});
@@ -104,15 +121,16 @@ TEST_F(GlideUndoOnTheRig, ApplyGlideAndUndoLeaveTheUsersWindowInTheForeground) {
                          saved_at(*second, {-640, 312, 640, 512}, exe, "Glider")});
     SetForegroundWindow(users);
     ASSERT_EQ(GetForegroundWindow(), users) << "the rig would not give the user's window the foreground";
+    const std::vector<HWND> order = stacking_of(windows);
+    ASSERT_EQ(order.size(), 4u);
 
     dispatcher.dispatch(MenuChoice{"apply:Mixed"});
     ASSERT_TRUE(shell.run(dispatcher, 15s, [&] { return seen(FollowUpKind::VerifyPass) && placements.busy() == 0; }));
     EXPECT_TRUE(IsZoomed(windows[0]));
     EXPECT_FALSE(IsZoomed(windows[1]));
     EXPECT_EQ(GetForegroundWindow(), users) << "after the apply and its glide";
-    // The stacking order is not asserted: under Wine the maximised window still ends above its
-    // old place in about half the runs (it is raised a moment after the calls return); not
-    // mended yet.
+    wait_on_clock(250ms);  // a raise that comes late would have come by now
+    EXPECT_EQ(stacking_of(windows), order) << "after the apply and its glide";
 
     dispatcher.dispatch(ToastMessage{R"({"action": "undo"})"});
     ASSERT_TRUE(settle(5s));
@@ -120,7 +138,7 @@ TEST_F(GlideUndoOnTheRig, ApplyGlideAndUndoLeaveTheUsersWindowInTheForeground) {
     EXPECT_FALSE(IsZoomed(windows[0]));
     EXPECT_TRUE(IsZoomed(windows[1]));
     EXPECT_EQ(GetForegroundWindow(), users) << "after the undo";
-    // The stacking order is not asserted here either, for the same reason.
+    EXPECT_EQ(stacking_of(windows), order) << "after the undo";
 }
 
 }  // namespace
