@@ -79,8 +79,13 @@ std::optional<HostResult> run_on_host(const std::string& program, const std::vec
                         &process)) {
         return std::nullopt;
     }
-    if (process.hProcess) CloseHandle(process.hProcess);
-    if (process.hThread) CloseHandle(process.hThread);
+    // For a Unix program Wine gives no process (id 0, no process handle) and leaves in hThread a
+    // value that is no handle of ours: closing it once closed this process's own named-object
+    // folder, and every named event made after that failed with error 3.
+    if (process.dwProcessId != 0) {
+        CloseHandle(process.hProcess);
+        CloseHandle(process.hThread);
+    }
 
     auto deadline = std::chrono::steady_clock::now() + finish_timeout;
     while (std::chrono::steady_clock::now() < deadline) {
