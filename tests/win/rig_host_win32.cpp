@@ -79,13 +79,10 @@ std::optional<HostResult> run_on_host(const std::string& program, const std::vec
                         &process)) {
         return std::nullopt;
     }
-    // For a Unix program Wine gives no process (id 0, no process handle) and leaves in hThread a
-    // value that is no handle of ours: closing it once closed this process's own named-object
-    // folder, and every named event made after that failed with error 3.
-    if (process.dwProcessId != 0) {
-        CloseHandle(process.hProcess);
-        CloseHandle(process.hThread);
-    }
+    // For a Unix program Wine makes no process handles: what it leaves in `process` is whatever
+    // its own stack held (ids and handles alike). Closing that "thread handle" once closed one of
+    // this process's own handles, its named-object folder, and every named event made after it
+    // failed with error 3. So nothing of it is closed.
 
     auto deadline = std::chrono::steady_clock::now() + finish_timeout;
     while (std::chrono::steady_clock::now() < deadline) {
