@@ -86,19 +86,24 @@ WindowHandle window_to_stay_below(Win32Api& api, WindowHandle hwnd) {
     return above && !topmost(api, above) ? above : 0;
 }
 
-}  // namespace
-
-void restore_in_place(Win32Api& api, WindowHandle hwnd) {
-    const WindowHandle above = window_to_stay_below(api, hwnd);
-    api.show_window(hwnd, win32::sw_show_no_activate);
-    // Not activated, but some systems still raise it when it leaves the maximised state, and some
-    // only once its next move comes before the restore has settled (seen 10-20 ms after the call
-    // returned): it is watched that long, and the next move waits.
+// Puts it back just below `above`, and keeps it there while a raise the system makes a moment
+// after the calls returned may still come (seen under Wine 10-20 ms later, when the window's next
+// move came before the change had settled); the next move waits that long.
+void keep_below(Win32Api& api, WindowHandle hwnd, WindowHandle above) {
     for (int check = 0;; ++check) {
         if (api.window_above(hwnd) != above) api.put_below(hwnd, above);
         if (check == kStackingChecks) break;
         api.pause_ms(10);
     }
+}
+
+}  // namespace
+
+void restore_in_place(Win32Api& api, WindowHandle hwnd) {
+    const WindowHandle above = window_to_stay_below(api, hwnd);
+    api.show_window(hwnd, win32::sw_show_no_activate);
+    // Not activated, but some systems still raise it when it leaves the maximised state.
+    keep_below(api, hwnd, above);
 }
 
 void maximize_in_place(Win32Api& api, WindowHandle hwnd) {
@@ -111,7 +116,7 @@ void maximize_in_place(Win32Api& api, WindowHandle hwnd) {
         api.set_foreground_window(foreground);
         for (int i = 0; i < kForegroundChecks && api.foreground_window() != foreground; ++i) api.pause_ms(10);
     }
-    if (api.window_above(hwnd) != above) api.put_below(hwnd, above);
+    keep_below(api, hwnd, above);
 }
 
 void move_window(Win32Api& api, WindowHandle hwnd, const PixelRect& target, const PixelRect& area) {
