@@ -6,14 +6,20 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "engine/engine.h"
+#include "engine/layout_store.h"
 #include "fixture_process_win32.h"
 #include "running_brimlet.h"
 #include "support/activation_cases.h"
 #include "support/temp_dir.h"
+#include "system/disk_layout_files.h"
 #include "system/install_paths.h"
+#include "system/utf8_path.h"
 #include "text/utf16.h"
 
 namespace brimlet::testing {
@@ -286,6 +292,55 @@ TEST_F(ProgramStart, ASecondStartDuringTheFirstsStartWaitsForItsWindowAndForItsL
     EXPECT_EQ(*code, 0u);
     ASSERT_EQ(starting.received.size(), 1u);
     EXPECT_EQ(starting.received[0].units, std::u16string(u"brimlet://open") + u'\0');
+}
+
+// The real program, slow to start because its layouts file is large: a second start made while
+// it reads the file is delivered once it can take it. What makes the file large is a value the
+// program does not know, which it reads past and keeps nothing of, so that nothing after the
+// reading is slow too.
+TEST_F(ProgramStart, ASecondStartWhileTheFirstReadsALargeLayoutsFileIsDelivered) {
+    const std::string file = default_layouts_path(roaming_app_data(profile.path()));
+    {
+        Engine engine;
+        engine.store.layouts["Desk"].windows.push_back(
+            {"App", "C:\\Program Files\\App\\app.exe", "Window", "screen-a", "Screen A", Unit{0.1, 0.1, 0.5, 0.5}});
+        DiskLayoutFiles files(file);
+        Effects ignored;
+        ASSERT_TRUE(save_store(engine, files, ignored));
+    }
+    {
+        std::string text;
+        {
+            std::ifstream in(utf8_path(file), std::ios::binary);
+            text.assign(std::istreambuf_iterator<char>(in), {});
+        }
+        ASSERT_EQ(text.substr(0, 1), "{");
+        text.insert(1, "\n  \"padding\": \"" + std::string(400u << 20, 'x') + "\",");
+        std::ofstream out(utf8_path(file), std::ios::binary | std::ios::trunc);
+        out << text;
+        ASSERT_TRUE(out.good());
+    }
+    const auto started = Clock::now();
+    auto first = start({"--login"});
+    ASSERT_TRUE(first);
+    // Its message window comes early, before the slow steps.
+    ASSERT_TRUE(first->window_of_class(L"BrimletMessages", 30s));
+    const auto second_at = Clock::now();
+    auto second = start({});
+    ASSERT_TRUE(second);
+    ASSERT_TRUE(first->wait_until_running(60s));
+    const auto running_at = Clock::now();
+    auto code = second->wait_for_exit(30s);
+    ASSERT_TRUE(code) << "the second start did not end";
+    EXPECT_EQ(*code, 0u);
+    HWND main = first->main_window();
+    ASSERT_TRUE(main);
+    EXPECT_TRUE(becomes_visible(main)) << "the first copy did not show its window";
+    const auto ms = [](Clock::duration d) { return std::chrono::duration_cast<std::chrono::milliseconds>(d).count(); };
+    std::printf("second start made %lld ms after the first, whose start-up ended %lld ms after that\n",
+                static_cast<long long>(ms(second_at - started)), static_cast<long long>(ms(running_at - second_at)));
+    // Otherwise this showed nothing a quick start does not.
+    ASSERT_GE(running_at - second_at, 1s) << "the layouts file was read too fast for this test";
 }
 
 // A copy whose thread never takes its messages holds a second start up to the send's timeout,
