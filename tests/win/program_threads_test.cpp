@@ -209,6 +209,43 @@ TEST_P(BusyApplication, HoldsUpNeitherTheOtherWindowsNorTheEventLoop) {
     EXPECT_LE(busy_moves, 5u);
 }
 
+// The same desk with the first application quick: the nine's time to compare with.
+TEST_P(BusyApplication, TheNineWithoutIt) {
+    const bool maximized = GetParam();
+    std::vector<DeskWindow> quick = {{"Not busy", "60,60,500,400", Unit{0.05, 0.05, 0.4, 0.4}, false, ""}};
+    std::vector<DeskWindow> nine;
+    for (DeskWindow w : ten_windows("Quick")) {
+        if (nine.size() == 9) break;
+        w.maximized = maximized;
+        nine.push_back(w);
+    }
+    auto desk = ArrangedDesk::make({quick, nine}, roaming_app_data(profile.path()));
+    ASSERT_TRUE(desk);
+    auto brimlet = RunningBrimlet::start({"--login"}, profile.path());
+    ASSERT_TRUE(brimlet);
+    ASSERT_TRUE(brimlet->wait_until_running());
+    HWND tray = brimlet->window_of_class(L"BrimletTray", 5s);
+    ASSERT_TRUE(tray);
+    std::vector<std::unique_ptr<WindowWatch>> watches;
+    for (WindowHandle w : desk->windows) watches.push_back(std::make_unique<WindowWatch>(w));
+    const auto applied = Clock::now();
+    ASSERT_TRUE(choose_in_tray_menu(*brimlet, tray, {VK_DOWN, VK_DOWN, VK_RETURN}));
+    auto nine_in_place = [&] {
+        for (std::size_t i = 1; i < desk->windows.size(); ++i) {
+            const bool placed = maximized ? IsZoomed(reinterpret_cast<HWND>(desk->windows[i])) != FALSE
+                                          : same_placement(watches[i]->now(), desk->target[i]);
+            if (!placed) return false;
+        }
+        return true;
+    };
+    while (!nine_in_place() && Clock::now() - applied < 30s) wait_on_clock(10ms);
+    const auto nine_at = Clock::now();
+    ASSERT_TRUE(nine_in_place()) << "the nine did not reach their places";
+    EXPECT_TRUE(watches[0]->reaches(desk->target[0], 10s)) << "the first window did not reach its place";
+    std::printf("%s, no busy application: the nine in place at %lld ms\n", maximized ? "maximised" : "gliding",
+                static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(nine_at - applied).count()));
+}
+
 INSTANTIATE_TEST_SUITE_P(ProgramBusy, BusyApplication, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Maximised" : "Gliding"; });
 
