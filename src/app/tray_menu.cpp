@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/text_rules.h"
+
 namespace brimlet {
 namespace {
 
@@ -20,6 +22,16 @@ std::vector<std::string> layout_names_in_menu_order(const TrayMenuInputs& in) {
 
 }  // namespace
 
+std::string menu_name(const std::string& name) {
+    std::size_t end = 0;
+    for (std::size_t shown = 0; end < name.size(); ++shown) {
+        if (shown == kMenuNameMaxCharacters) return name.substr(0, end) + "\u2026";
+        char32_t ignored;
+        end += decode_utf8_at(name, end, ignored);
+    }
+    return name;
+}
+
 TrayMenu build_tray_menu(const TrayMenuInputs& in) {
     TrayMenu menu;
     menu.push_back(item("open", "Open Brimlet    Ctrl+Alt+Shift+M"));
@@ -31,7 +43,7 @@ TrayMenu build_tray_menu(const TrayMenuInputs& in) {
     }
     for (const std::string& name : layout_names_in_menu_order(in)) {
         const Layout& layout = in.store.layouts.at(name);
-        TrayMenuItem entry{TrayMenuItem::Kind::Check, "apply:" + name, name};
+        TrayMenuItem entry{TrayMenuItem::Kind::Check, "apply:" + name, menu_name(name)};
         if (layout.setupKey != in.current_setup_key) entry.text += "  (other screens)";
         if (auto_applies(layout)) entry.text += "  \u26A1";
         entry.checked = in.last_applied == name;

@@ -34,6 +34,12 @@ struct TrayMenuInputs {
 
 TrayMenu build_tray_menu(const TrayMenuInputs& inputs);
 
+// A layout's name as its menu item shows it: whole up to a screenful, else its first
+// characters and "…". The system menu takes seconds per item over very long texts and does not
+// open at all with a name of a megabyte; the item's id keeps the whole name.
+inline constexpr std::size_t kMenuNameMaxCharacters = 64;
+std::string menu_name(const std::string& name);
+
 // The text a system menu item needs to show `text` as it is: "&" would underline the next
 // character and a tab would split the item into two columns.
 std::string system_menu_text(const std::string& text);

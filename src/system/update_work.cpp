@@ -14,7 +14,8 @@ bool succeeded(const HttpResponse& response) {
 }  // namespace
 
 CheckResult run_check(HttpClient& http, const CheckRequest& request) {
-    HttpResponse response = http.get(request.feed_url + "?t=" + std::to_string(request.now_seconds), kMaxFeedBytes);
+    HttpResponse response = http.get(request.feed_url + "?t=" + std::to_string(request.now_seconds), kMaxFeedBytes,
+                                     is_allowed_update_address);
     if (!succeeded(response)) return {};
     return {parse_feed(response.body)};
 }
@@ -26,7 +27,7 @@ DownloadResult run_download(HttpClient& http, Files& files, const DownloadReques
     if (request.temp_folder.empty()) return {};
     std::optional<std::string> signature = decode_base64(request.offer.signature);
     if (!signature || signature->size() != kEd25519SignatureBytes) return {};
-    HttpResponse response = http.get(request.offer.url, kMaxDownloadBytes);
+    HttpResponse response = http.get(request.offer.url, kMaxDownloadBytes, is_allowed_update_address);
     if (!succeeded(response)) return {};
     if (!ed25519_verify(request.public_key, *signature, response.body)) return {};
     std::string path = request.temp_folder + "\\Brimlet-" + request.offer.version + ".exe";

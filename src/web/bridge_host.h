@@ -35,7 +35,8 @@ public:
     virtual std::uint16_t port() const = 0;
     // "http://brimlet.localhost:PORT" (no secret).
     virtual std::string origin() const = 0;
-    // The main page's one-time address, secret included: for the file the caller names only.
+    // The main page's address with the run's secret, which stays valid as long as the bridge
+    // runs: for the file the caller names only.
     virtual std::string secret_address() const = 0;
     // Scripts go to every page of the kind that is connected now; safe from the main thread.
     virtual PageView& view(PageKind kind) = 0;

@@ -41,17 +41,34 @@ std::string webview_ipc_script() {
 std::string bridge_ipc_script(std::string_view view) {
     std::string script = R"JS((function () {
   'use strict';
-  var socket = new WebSocket('ws://' + location.host + '/ipc/VIEW');
-  var waiting = [];
+  var socket = null, waiting = [], saidReady = false, retryMs = 250;
   function send(frame) {
-    if (socket.readyState === 1) socket.send(frame); else waiting.push(frame);
+    if (socket && socket.readyState === 1) socket.send(frame); else waiting.push(frame);
   }
-  socket.addEventListener('open', function () {
-    waiting.splice(0).forEach(function (frame) { socket.send(frame); });
-  });
-  socket.addEventListener('message', function (event) {
-    try { (0, eval)(String(event.data)); } catch (e) { /* a failing script is ignored */ }
-  });
+  // The program closes the channel on a message over its limit or when the page has fallen
+  // behind: connect again, backing off, and say "ready" again so the page is sent its picture.
+  function connect(again) {
+    socket = new WebSocket('ws://' + location.host + '/ipc/VIEW');
+    socket.addEventListener('open', function () {
+      retryMs = 250;
+      if (again && saidReady) socket.send('m{"action":"ready"}');
+      waiting.splice(0).forEach(function (frame) { socket.send(frame); });
+    });
+    socket.addEventListener('message', function (event) {
+      try { (0, eval)(String(event.data)); } catch (e) { /* a failing script is ignored */ }
+    });
+    socket.addEventListener('close', function () {
+      setTimeout(function () { connect(true); }, retryMs);
+      retryMs = Math.min(retryMs * 2, 10000);
+    });
+  }
+  function post(text) {
+    if (!saidReady) {
+      try { saidReady = JSON.parse(text).action === 'ready'; } catch (e) { /* not a message */ }
+    }
+    send('m' + text);
+  }
+  connect(false);
   IPC
   // Links that leave the page's host, or ask for a window, go to the program, as in a web view.
   window.addEventListener('click', function (event) {
@@ -70,7 +87,7 @@ std::string bridge_ipc_script(std::string_view view) {
 })();
 )JS";
     script.replace(script.find("VIEW"), 4, view);
-    script.replace(script.find("IPC"), 3, define_ipc("send('m' + String(text));"));
+    script.replace(script.find("IPC"), 3, define_ipc("post(String(text));"));
     return script;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 
 namespace brimlet {
 
@@ -13,5 +14,11 @@ public:
     // Evaluated in the page; nothing waits for it and its result and errors are ignored.
     virtual void run_script(const std::string& script) = 0;
 };
+
+// The main page's state push, "brimletReceive({type: 'state', state: …})": each carries the
+// whole picture, so a newer one makes any older one that has not gone out yet pointless.
+inline bool is_state_script(std::string_view script) {
+    return script.starts_with("brimletReceive({type: 'state', state: ");
+}
 
 }  // namespace brimlet

@@ -2,9 +2,11 @@
 // try them. Runs natively and, cross-compiled, under Wine.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
@@ -245,6 +247,75 @@ TEST_F(Bridge, OutsideLinksOfTheMainPageBecomeOpenUrlAndTheToastsDoNothing) {
     EXPECT_EQ(items[0], (std::pair<PageKind, std::string>{PageKind::Main, R"({"action":"openURL","url":"https://example.com/a\"b"})"}));
     EXPECT_EQ(items[1], (std::pair<PageKind, std::string>{PageKind::Main, R"({"action":"openURL","url":")" + origin() + R"(/index.html"})"}));
     EXPECT_EQ(items[2].second, R"({"action":"last"})");
+}
+
+// A page that stops reading while the program pushes states is owed only the newest one.
+TEST_F(Bridge, APageThatStopsReadingIsSentOnlyTheNewestStateWhenItReadsAgain) {
+    asio::io_context io;
+    websocket::stream<tcp::socket> stalled(io);
+    ASSERT_FALSE(open_socket(stalled, "/ipc/main", origin(), cookie));
+    const std::string filler(1 << 20, 'x');
+    const int pushes = 200;
+    for (int i = 0; i < pushes; ++i)
+        bridge->view(PageKind::Main).run_script("brimletReceive({type: 'state', state: {\"n\": " + std::to_string(i) +
+                                                ", \"f\": \"" + filler + "\"}})");
+    bridge->view(PageKind::Main).run_script("brimletReceive({type: 'notify', text: 'after'})");
+    int states = 0;
+    std::string last_state;
+    for (;;) {
+        beast::flat_buffer buffer;
+        stalled.read(buffer);
+        std::string frame = beast::buffers_to_string(buffer.data());
+        if (!is_state_script(frame)) {
+            EXPECT_EQ(frame, "brimletReceive({type: 'notify', text: 'after'})") << "other scripts keep their place";
+            break;
+        }
+        ++states;
+        last_state = frame.substr(0, 50);
+    }
+    EXPECT_TRUE(last_state.starts_with("brimletReceive({type: 'state', state: {\"n\": 199, ")) << last_state;
+    // What the sockets' buffers took before the page stalled, and the newest.
+    EXPECT_LT(states, 30);
+}
+
+// Scripts that are not states cannot be replaced: a page that stays behind them is dropped,
+// and a page that reads still gets every one.
+TEST_F(Bridge, APageThatStaysBehindIsDroppedWhileAReadingPageGetsEverything) {
+    asio::io_context io;
+    websocket::stream<tcp::socket> stalled(io), reading(io);
+    ASSERT_FALSE(open_socket(stalled, "/ipc/main", origin(), cookie));
+    ASSERT_FALSE(open_socket(reading, "/ipc/main", origin(), cookie));
+    const int pushes = 400;
+    const std::string filler(200 * 1024, 'y');
+    std::atomic<int> read_by_reader = 0;
+    std::atomic<bool> reader_done = false;
+    std::thread reader([&] {
+        beast::error_code ec;
+        while (read_by_reader < pushes) {
+            beast::flat_buffer buffer;
+            reading.read(buffer, ec);
+            if (ec) break;
+            ++read_by_reader;
+        }
+        reader_done = true;
+    });
+    for (int i = 0; i < pushes; ++i) {
+        // The reading page is never let fall more than 64 scripts behind, well within what waits.
+        while (i - read_by_reader > 64 && !reader_done) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        bridge->view(PageKind::Main).run_script("brimletReceive({type: 'notify', text: '" + filler + "'})");
+    }
+    reader.join();
+    EXPECT_EQ(read_by_reader, pushes);
+
+    int read_by_stalled = 0;
+    beast::error_code ec;
+    while (!ec && read_by_stalled <= pushes) {
+        beast::flat_buffer buffer;
+        stalled.read(buffer, ec);
+        if (!ec) ++read_by_stalled;
+    }
+    EXPECT_TRUE(ec) << "the stalled page was let go";
+    EXPECT_LT(read_by_stalled, pushes);
 }
 
 }  // namespace

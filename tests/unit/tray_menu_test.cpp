@@ -117,6 +117,37 @@ TEST(TrayMenu, NamesWithMenuCharactersShowAsTypedAndKeepTheirIds) {
     EXPECT_EQ(system_menu_text("&&"), "&&&&");
 }
 
+TEST(TrayMenu, ALongNameShowsItsFirstSixtyFourCharactersAndKeepsItsWholeId) {
+    const std::string e_acute = "\u00E9", emoji = "\U0001F600";
+    auto times = [](const std::string& s, std::size_t n) {
+        std::string out;
+        for (std::size_t i = 0; i < n; ++i) out += s;
+        return out;
+    };
+    struct Case { std::string name, shown; };
+    const Case cases[] = {
+        {times("a", 64), times("a", 64)},
+        {times("a", 65), times("a", 64) + "\u2026"},
+        // Characters, not bytes, and never half of one.
+        {times(e_acute, 64), times(e_acute, 64)},
+        {times(e_acute, 65), times(e_acute, 64) + "\u2026"},
+        {"x" + times(emoji, 70), "x" + times(emoji, 63) + "\u2026"},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.size());
+        EXPECT_EQ(menu_name(c.name), c.shown);
+    }
+
+    MenuFixture m;
+    const std::string huge(1 << 20, 'n');
+    m.store.layouts[huge] = layout_for("elsewhere");
+    m.store.layouts[huge].autoApply = true;
+    TrayMenuItem item = m.layouts().at(0);
+    EXPECT_EQ(item.id, "apply:" + huge);
+    EXPECT_EQ(item.text, times("n", 64) + "\u2026  (other screens)  \u26A1");
+}
+
 // The menu as the dispatcher builds it for the shell.
 class DispatcherTrayMenu : public ::testing::Test {
 protected:

@@ -25,6 +25,11 @@ public:
     void serve(const std::string& path, std::string body, int status = 200);
     // Accepts GET `path` and never answers.
     void never_answer(const std::string& path);
+    // Answers GET `path` with a redirect to `location`.
+    void redirect(const std::string& path, const std::string& location, int status = 302);
+    // Answers GET `path` with its headers at once and then the body one byte every `interval_ms`,
+    // on a thread of its own, until the client goes or the server ends.
+    void trickle(const std::string& path, std::string body, int interval_ms);
     // Request targets (path and query) in the order they arrived.
     std::vector<std::string> requests() const;
 

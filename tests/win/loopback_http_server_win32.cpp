@@ -13,6 +13,8 @@ struct LoopbackHttpServer::State {
         int status = 200;
         std::string body;
         bool answer = true;
+        std::string location;
+        int trickle_ms = 0;
     };
     SOCKET listener = INVALID_SOCKET;
     std::atomic<bool> stop{false};
@@ -21,6 +23,7 @@ struct LoopbackHttpServer::State {
     std::map<std::string, Route> routes;
     std::vector<std::string> requests;
     std::vector<SOCKET> unanswered;
+    std::vector<std::thread> tricklers;
 };
 
 namespace {
@@ -62,8 +65,23 @@ void handle(LoopbackHttpServer::State& state, SOCKET client) {
             return;
         }
     }
-    send_all(client, "HTTP/1.1 " + std::to_string(route.status) + " X\r\nContent-Length: " +
-                         std::to_string(route.body.size()) + "\r\nConnection: close\r\n\r\n" + route.body);
+    std::string head = "HTTP/1.1 " + std::to_string(route.status) + " X\r\nContent-Length: " +
+                       std::to_string(route.body.size()) + "\r\nConnection: close\r\n";
+    if (!route.location.empty()) head += "Location: " + route.location + "\r\n";
+    head += "\r\n";
+    if (route.trickle_ms > 0) {
+        send_all(client, head);
+        std::lock_guard lock(state.mutex);
+        state.tricklers.emplace_back([&state, client, route] {
+            for (std::size_t i = 0; i < route.body.size() && !state.stop; ++i) {
+                if (send(client, route.body.data() + i, 1, 0) != 1) break;
+                for (int waited = 0; waited < route.trickle_ms && !state.stop; waited += 50) Sleep(50);
+            }
+            closesocket(client);
+        });
+        return;
+    }
+    send_all(client, head + route.body);
     shutdown(client, SD_SEND);
     closesocket(client);
 }
@@ -103,6 +121,7 @@ LoopbackHttpServer::LoopbackHttpServer() : state_(std::make_shared<State>()) {
 LoopbackHttpServer::~LoopbackHttpServer() {
     state_->stop = true;
     if (state_->thread.joinable()) state_->thread.join();
+    for (std::thread& t : state_->tricklers) t.join();
     for (SOCKET s : state_->unanswered) closesocket(s);
     if (state_->listener != INVALID_SOCKET) closesocket(state_->listener);
     WSACleanup();
@@ -111,6 +130,16 @@ LoopbackHttpServer::~LoopbackHttpServer() {
 void LoopbackHttpServer::serve(const std::string& path, std::string body, int status) {
     std::lock_guard lock(state_->mutex);
     state_->routes[path] = {status, std::move(body), true};
+}
+
+void LoopbackHttpServer::redirect(const std::string& path, const std::string& location, int status) {
+    std::lock_guard lock(state_->mutex);
+    state_->routes[path] = {status, "", true, location};
+}
+
+void LoopbackHttpServer::trickle(const std::string& path, std::string body, int interval_ms) {
+    std::lock_guard lock(state_->mutex);
+    state_->routes[path] = {200, std::move(body), true, "", interval_ms};
 }
 
 void LoopbackHttpServer::never_answer(const std::string& path) {

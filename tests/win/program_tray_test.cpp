@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <chrono>
+#include <cstdio>
 #include <thread>
 
 #include "arranged_fixture.h"
@@ -20,33 +22,41 @@ using namespace std::chrono_literals;
 TEST(ProgramTray, TheIconIsInTheNotificationAreaItsMenuAppliesALayoutAndQuitEndsEverything) {
     auto screens = rig_screens({"1920x1080+0+0*"});
     ASSERT_TRUE(screens && screens->exit_code == 0);
-    TempDir profile;
-    // "&" underlines in a menu and ":" follows "apply" in the item's id: neither may get in the way.
-    auto arranged = ArrangedFixture::make("Tray target", "100,100,640,480", Unit{0.1, 0.3, 0.5, 0.6}, false,
-                                          roaming_app_data(profile.path()), "Desk: A&B");
-    ASSERT_TRUE(arranged);
-    auto brimlet = RunningBrimlet::start({"--login"}, profile.path());
-    ASSERT_TRUE(brimlet);
-    ASSERT_TRUE(brimlet->wait_until_running());
-    HWND tray = brimlet->window_of_class(L"BrimletTray", 5s);
-    ASSERT_TRUE(tray);
-    // The window is made just before the icon is added.
-    EXPECT_TRUE(pump_until([&] { return shell_knows_icon(tray); }, 5s));
+    // "&" underlines in a menu and ":" follows "apply" in the item's id: neither may get in the
+    // way. A name of a megabyte, as pasted into the name field, leaves the menu working too.
+    for (const std::string name : {std::string("Desk: A&B"), std::string(1 << 20, 'M')}) {
+        SCOPED_TRACE(name.size());
+        TempDir profile;
+        auto arranged = ArrangedFixture::make("Tray target", "100,100,640,480", Unit{0.1, 0.3, 0.5, 0.6}, false,
+                                              roaming_app_data(profile.path()), name);
+        ASSERT_TRUE(arranged);
+        auto brimlet = RunningBrimlet::start({"--login"}, profile.path());
+        ASSERT_TRUE(brimlet);
+        ASSERT_TRUE(brimlet->wait_until_running());
+        HWND tray = brimlet->window_of_class(L"BrimletTray", 5s);
+        ASSERT_TRUE(tray);
+        // The window is made just before the icon is added.
+        EXPECT_TRUE(pump_until([&] { return shell_knows_icon(tray); }, 5s));
 
-    WindowWatch watch(arranged->window);
-    // "Open Brimlet", then the one layout.
-    ASSERT_TRUE(choose_in_tray_menu(*brimlet, tray, {VK_DOWN, VK_DOWN, VK_RETURN}));
-    EXPECT_TRUE(watch.reaches(arranged->target, 5s));
-    EXPECT_FALSE(IsWindowVisible(brimlet->main_window()));
+        WindowWatch watch(arranged->window);
+        // "Open Brimlet", then the one layout.
+        auto asked = std::chrono::steady_clock::now();
+        ASSERT_TRUE(choose_in_tray_menu(*brimlet, tray, {VK_DOWN, VK_DOWN, VK_RETURN}));
+        std::printf("menu of a %zu-byte name open after %lld ms\n", name.size(),
+                    static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                        std::chrono::steady_clock::now() - asked).count()));
+        EXPECT_TRUE(watch.reaches(arranged->target, 5s));
+        EXPECT_FALSE(IsWindowVisible(brimlet->main_window()));
 
-    // Up from nothing chosen is the last item, "Quit Brimlet".
-    ASSERT_TRUE(choose_in_tray_menu(*brimlet, tray, {VK_UP, VK_RETURN}));
-    auto code = brimlet->wait_for_exit(5s);
-    ASSERT_TRUE(code);
-    EXPECT_EQ(*code, 0u);
-    EXPECT_FALSE(shell_knows_icon(tray));
-    EXPECT_FALSE(IsWindow(tray));
-    EXPECT_FALSE(FindWindowW(L"BrimletMessages", nullptr));
+        // Up from nothing chosen is the last item, "Quit Brimlet".
+        ASSERT_TRUE(choose_in_tray_menu(*brimlet, tray, {VK_UP, VK_RETURN}));
+        auto code = brimlet->wait_for_exit(5s);
+        ASSERT_TRUE(code);
+        EXPECT_EQ(*code, 0u);
+        EXPECT_FALSE(shell_knows_icon(tray));
+        EXPECT_FALSE(IsWindow(tray));
+        EXPECT_FALSE(FindWindowW(L"BrimletMessages", nullptr));
+    }
 }
 
 // What the notification area sends the icon's window; the rig's shell cannot focus the icon, so

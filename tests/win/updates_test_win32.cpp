@@ -21,6 +21,7 @@
 #include "support/test_signing.h"
 #include "system/files_win32.h"
 #include "system/http_client_win32.h"
+#include "system/update_feed.h"
 #include "system/settings.h"
 #include "text/utf16.h"
 
@@ -44,17 +45,17 @@ TEST(WinHttp, ReadsABodyUpToItsCapAndTellsStatusAndFailures) {
     server.serve("/feed.json", "hello");
     WinHttpClient http;
 
-    HttpResponse whole = http.get(server.url("/feed.json?t=1"), 5);
+    HttpResponse whole = http.get(server.url("/feed.json?t=1"), 5, is_allowed_update_address);
     EXPECT_TRUE(whole.received);
     EXPECT_EQ(whole.status, 200u);
     EXPECT_EQ(whole.body, "hello");
     EXPECT_FALSE(whole.over_cap);
 
-    HttpResponse capped = http.get(server.url("/feed.json"), 4);
+    HttpResponse capped = http.get(server.url("/feed.json"), 4, is_allowed_update_address);
     EXPECT_TRUE(capped.over_cap);
     EXPECT_EQ(capped.body, "hell");
 
-    EXPECT_EQ(http.get(server.url("/absent"), 100).status, 404u);
+    EXPECT_EQ(http.get(server.url("/absent"), 100, is_allowed_update_address).status, 404u);
     EXPECT_EQ(server.requests(), (std::vector<std::string>{"/feed.json?t=1", "/feed.json", "/absent"}));
 
     std::string gone;  // a port with nothing listening any more
@@ -62,7 +63,7 @@ TEST(WinHttp, ReadsABodyUpToItsCapAndTellsStatusAndFailures) {
         LoopbackHttpServer closed;
         gone = closed.url("/feed.json");
     }
-    EXPECT_FALSE(http.get(gone, 100).received);
+    EXPECT_FALSE(http.get(gone, 100, is_allowed_update_address).received);
 }
 
 TEST(WinHttp, ACheckAgainstAServerThatNeverAnswersEndsWithinItsTimeOut) {
@@ -123,7 +124,9 @@ protected:
     std::string downloaded;
     testing::PostedEvents posted;
     Win32Files files;
-    ThreadUpdateWorkers workers{std::make_shared<WinHttpClient>(), std::make_shared<Win32Files>(), posted.poster()};
+    // Short limits, so that a trickling server is given up on within seconds.
+    ThreadUpdateWorkers workers{std::make_shared<WinHttpClient>(HttpTimeouts{5000, 5000, 5000, 5000, {8000, 200, 3000}}),
+                                std::make_shared<Win32Files>(), posted.poster()};
     testing::FakeProcesses processes;
 };
 
@@ -153,6 +156,59 @@ TEST_F(UpdatesOnWine, ADownloadWhoseSignatureIsForOtherBytesFailsAndWritesNothin
     EXPECT_EQ(state.updater.status, UpdateStatus::Failed);
     EXPECT_EQ(file_in_temp(), std::nullopt);
     EXPECT_TRUE(processes.started.empty());
+}
+
+// 127.1 is this machine too, but the rule lets plain http reach only the names 127.0.0.1,
+// localhost and [::1]: the stand-in for another host that a redirect may not lead to.
+TEST_F(UpdatesOnWine, AFeedOrAFileRedirectedToADisallowedHostFailsAndNothingIsFetchedThereOrWritten) {
+    LoopbackHttpServer elsewhere;
+    ASSERT_NE(elsewhere.port(), 0);
+    const std::string other = "http://127.1:" + std::to_string(elsewhere.port());
+    offer(exe, exe);
+    elsewhere.serve("/version.json", R"({"version": "9.9.9", "url": ")" + other + R"(/Brimlet.exe", "signature": ")" +
+                                         testing::base64_of(testing::sign_with_test_key(exe)) + R"("})");
+    elsewhere.serve("/Brimlet.exe", exe);
+    // Reachable, so only the rule keeps the update away from it.
+    ASSERT_EQ(WinHttpClient().get(other + "/Brimlet.exe", 1 << 24, [](std::string_view) { return true; }).status, 200u);
+    ASSERT_FALSE(is_allowed_update_address(other + "/Brimlet.exe"));
+
+    server.redirect("/updates/version.json", other + "/version.json");
+    dispatcher.dispatch(Timer{kTimerUpdateCheck});
+    int results = 0;
+    posted.dispatch_until(dispatcher, [&] { return results++ == 1; }, std::chrono::seconds(30));
+    EXPECT_EQ(results, 2) << "the check's result arrived";
+    EXPECT_EQ(state.updater.status, UpdateStatus::Idle);
+    EXPECT_FALSE(state.updater.offer);
+
+    offer(exe, exe);
+    server.redirect("/Brimlet-9.9.9.exe", other + "/Brimlet.exe", 307);
+    dispatcher.dispatch(Timer{kTimerUpdateCheck});
+    dispatch_until_settled();
+    EXPECT_EQ(state.updater.status, UpdateStatus::Failed);
+    EXPECT_EQ(file_in_temp(), std::nullopt);
+    EXPECT_EQ(elsewhere.requests().size(), 1u) << "only the test's own request reached it";
+}
+
+TEST_F(UpdatesOnWine, AFileThatTricklesFailsWithinTheDeadlineAndTheNextCheckRuns) {
+    set_setting_flag(registry, kAutoInstallUpdates, false);
+    offer(exe, exe);
+    server.trickle("/Brimlet-9.9.9.exe", exe, 10'000);
+    auto started = std::chrono::steady_clock::now();
+    dispatcher.dispatch(Timer{kTimerUpdateCheck});
+    dispatch_until_settled();
+    auto took = std::chrono::steady_clock::now() - started;
+    EXPECT_EQ(state.updater.status, UpdateStatus::Failed);
+    EXPECT_EQ(file_in_temp(), std::nullopt);
+    // The deadline is 8 s; the minimum rate ends it sooner.
+    EXPECT_LT(took, std::chrono::seconds(12));
+
+    const std::size_t asked = server.requests().size();
+    server.serve("/Brimlet-9.9.9.exe", exe);
+    dispatcher.dispatch(Timer{kTimerUpdateCheck});
+    posted.dispatch_until(dispatcher, [&] { return state.updater.status == UpdateStatus::Ready; }, std::chrono::seconds(30));
+    EXPECT_EQ(server.requests().size(), asked + 2) << "a new check and download ran";
+    EXPECT_EQ(state.updater.status, UpdateStatus::Ready);
+    EXPECT_TRUE(file_in_temp() == exe) << "the verified file was written";
 }
 
 TEST(WinInstallUpdate, AProgramThatCannotBeMovedAsideStaysAndTheInstallFails) {
