@@ -19,6 +19,7 @@ inline constexpr std::chrono::milliseconds kUpdateCheckFirstDelay{8000};
 inline constexpr std::chrono::milliseconds kUpdateCheckPeriod{43'200'000};  // 12 hours
 inline constexpr std::uint8_t kTimerUpdateCheck = 1;
 inline constexpr std::uint8_t kTimerInstallReadyUpdate = 2;
+inline constexpr std::uint8_t kTimerWatchNewCopy = 3;
 
 class DelayedPosts {
 public:

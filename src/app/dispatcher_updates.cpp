@@ -36,9 +36,17 @@ InstallCircumstances Dispatcher::install_circumstances() {
 }
 
 bool Dispatcher::carry_out(const UpdateOutcome& outcome) {
+    if (outcome.hand_over) {
+        // The new copy shows its own window and icon; this one stays out of sight unless it
+        // has to take over again.
+        shell_.hide_main_window();
+        shell_.release_instance();
+    }
+    if (outcome.take_back) shell_.take_instance_back();
     run_effects(outcome.effects);
     if (outcome.show_update_dialog) show_main_window("update");
     if (outcome.retry_install_after_ms) schedule_event(*outcome.retry_install_after_ms, Timer{kTimerInstallReadyUpdate});
+    if (outcome.watch_after_ms) schedule_event(*outcome.watch_after_ms, Timer{kTimerWatchNewCopy});
     return outcome.quit;
 }
 
@@ -47,6 +55,8 @@ bool Dispatcher::handle_update_timer(std::uint8_t id) {
     if (!ports) return false;
     if (id == kTimerUpdateCheck) check_for_updates(state_.updater, false, seconds_now(), *ports);
     if (id == kTimerInstallReadyUpdate) return carry_out(install_automatically(state_.updater, install_circumstances(), *ports));
+    if (id == kTimerWatchNewCopy)
+        return carry_out(watch_new_copy(state_.updater, shell_.instance_held_elsewhere(), *ports));
     return false;
 }
 
@@ -75,7 +85,7 @@ bool Dispatcher::handle_update_action(const std::string& action) {
     if (!ports) return false;
     if (action == "downloadUpdate") return carry_out(download_asked_by_user(state_.updater, *ports));
     if (action == "installUpdate")
-        return carry_out(install_update(state_.updater, !shell_.main_window_visible(), *ports));
+        return carry_out(install_asked_by_user(state_.updater, !shell_.main_window_visible(), *ports));
     return false;
 }
 

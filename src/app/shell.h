@@ -35,6 +35,13 @@ public:
     // Posts the event through the event-loop proxy once at least `delay_ms` have passed. Safe to
     // call from any thread: the glide thread posts its follow-ups through it.
     virtual void post_after(std::uint64_t delay_ms, AppEvent event) = 0;
+
+    // While an update's new copy starts, this one lets go of the single-instance lock and takes
+    // its tray icon out (menus set meanwhile are not shown); it takes both back if the new copy
+    // does not come up. Whether another process holds the lock now.
+    virtual void release_instance() = 0;
+    virtual void take_instance_back() = 0;
+    virtual bool instance_held_elsewhere() = 0;
 };
 
 }  // namespace brimlet

@@ -10,15 +10,35 @@
 
 namespace brimlet {
 
-bool take_instance_mutex_win32(bool wait) {
-    auto try_create = [] {
-        HANDLE mutex = CreateMutexW(nullptr, TRUE, L"Local\\Brimlet-SingleInstance");
-        if (mutex && GetLastError() != ERROR_ALREADY_EXISTS) return true;  // held until the process ends
+namespace {
+
+constexpr wchar_t kInstanceMutex[] = L"Local\\Brimlet-SingleInstance";
+
+}  // namespace
+
+void* take_instance_mutex_win32(bool wait) {
+    HANDLE held = nullptr;
+    auto try_create = [&held] {
+        HANDLE mutex = CreateMutexW(nullptr, TRUE, kInstanceMutex);
+        if (mutex && GetLastError() != ERROR_ALREADY_EXISTS) return (held = mutex) != nullptr;
         if (mutex) CloseHandle(mutex);
         return false;
     };
     auto pause = [](std::chrono::milliseconds ms) { std::this_thread::sleep_for(ms); };
-    return take_instance_mutex(wait, try_create, pause);
+    return take_instance_mutex(wait, try_create, pause) ? held : nullptr;
+}
+
+void release_instance_mutex_win32(void* mutex) {
+    if (!mutex) return;
+    ReleaseMutex(mutex);
+    CloseHandle(mutex);
+}
+
+bool instance_mutex_exists_win32() {
+    HANDLE mutex = OpenMutexW(SYNCHRONIZE, FALSE, kInstanceMutex);
+    if (!mutex) return false;
+    CloseHandle(mutex);
+    return true;
 }
 
 bool hand_over_to_running_instance(const std::string& text) {

@@ -106,7 +106,8 @@ int run_program(const ProgramOptions& options) {
     if (install_unless_installed(installation, passed_command_line(arguments), show_message_box)) return 0;
 
     // 4-5. One instance per user: a later start hands its request over and ends.
-    if (!take_instance_mutex_win32(arguments.wait_for_old_instance())) {
+    void* instance_mutex = take_instance_mutex_win32(arguments.wait_for_old_instance());
+    if (!instance_mutex) {
         hand_over_to_running_instance(arguments.activation_url.value_or("show"));
         return 0;
     }
@@ -175,7 +176,7 @@ int run_program(const ProgramOptions& options) {
                                        std::string(program_version()));
 
     // 17. The application state and the dispatcher over the program's ports.
-    Win32Shell shell(instance, *main_window, shortcuts.get(), loop->proxy(), later, win32);
+    Win32Shell shell(instance, *main_window, shortcuts.get(), loop->proxy(), later, win32, instance_mutex);
     ThreadGlideStarter glides(desktop, shell);
     Dispatcher dispatcher(state, shell, pages->main_view(), desktop, layout_files, glides, registry);
     // Checks and downloads on threads of their own, their results back through the proxy.

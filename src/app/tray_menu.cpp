@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/text_rules.h"
+#include "text/utf8.h"
 
 namespace brimlet {
 namespace {

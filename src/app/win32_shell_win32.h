@@ -16,14 +16,16 @@ namespace brimlet {
 class Win32Shell final : public Shell {
 public:
     // `shortcuts` may be null (no shortcut service): the toast's shortcut then never comes.
+    // `instance_mutex` is the single-instance lock this process holds; the shell owns it now.
     Win32Shell(HINSTANCE instance, MainWindow& main_window, Shortcuts* shortcuts, std::shared_ptr<EventProxy> proxy,
-               DelayedPosts& later, Win32Api& api)
+               DelayedPosts& later, Win32Api& api, void* instance_mutex)
         : instance_(instance),
           main_window_(main_window),
           shortcuts_(shortcuts),
           proxy_(std::move(proxy)),
           later_(later),
-          api_(api) {}
+          api_(api),
+          instance_mutex_(instance_mutex) {}
 
     void show_main_window() override { main_window_.show(); }
     void hide_main_window() override { main_window_.hide(); }
@@ -39,6 +41,9 @@ public:
     }
     void post_after(std::uint64_t delay_ms, AppEvent event) override;
     void open_url(const std::string& url) override;
+    void release_instance() override;
+    void take_instance_back() override;
+    bool instance_held_elsewhere() override;
 
 private:
     HINSTANCE instance_;
@@ -48,6 +53,8 @@ private:
     DelayedPosts& later_;
     Win32Api& api_;
     std::unique_ptr<TrayIcon> tray_;
+    void* instance_mutex_ = nullptr;
+    bool released_ = false;
 };
 
 }  // namespace brimlet

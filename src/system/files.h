@@ -31,9 +31,11 @@ public:
     virtual std::uint32_t delete_file(const std::string& path) = 0;
     // Writes the shortcut file, replacing one that exists.
     virtual std::uint32_t write_shortcut(const ShellShortcut& shortcut) = 0;
-    // Renames within one volume; fails when `to` exists.
+    // Renames within one volume, written through to the disk before it returns; fails when `to`
+    // exists.
     virtual std::uint32_t move_file(const std::string& from, const std::string& to) = 0;
-    // The whole file, replacing one that exists; a failed write leaves no file behind.
+    // The whole file, replacing one that exists and flushed to the disk; a failed write leaves
+    // no file behind.
     virtual std::uint32_t write_file(const std::string& path, std::string_view bytes) = 0;
     // The whole file; nothing when it is missing, unreadable or longer than `max_bytes`.
     virtual std::optional<std::string> read_file(const std::string& path, std::uint64_t max_bytes) = 0;

@@ -66,7 +66,7 @@ std::uint32_t Win32Files::write_shortcut(const ShellShortcut& shortcut) {
 }
 
 std::uint32_t Win32Files::move_file(const std::string& from, const std::string& to) {
-    return MoveFileExW(to_wide(from).c_str(), to_wide(to).c_str(), 0) ? 0 : GetLastError();
+    return MoveFileExW(to_wide(from).c_str(), to_wide(to).c_str(), MOVEFILE_WRITE_THROUGH) ? 0 : GetLastError();
 }
 
 std::uint32_t Win32Files::write_file(const std::string& path, std::string_view bytes) {
@@ -82,6 +82,7 @@ std::uint32_t Win32Files::write_file(const std::string& path, std::string_view b
         }
         done += written;
     }
+    if (error == 0 && !FlushFileBuffers(file)) error = GetLastError();
     if (!CloseHandle(file) && error == 0) error = GetLastError();
     if (error != 0) DeleteFileW(wide.c_str());
     return error;

@@ -31,6 +31,10 @@ public:
     // Ends the process at once (as taskkill /F does) and waits a little for it to be gone.
     virtual void end_process(std::uint32_t id) = 0;
     virtual std::uint32_t start(const ProcessStart& start) = 0;
+    // The same, telling the started process's id.
+    virtual std::uint32_t start_watched(const ProcessStart& start, std::uint32_t& id) = 0;
+    // Whether the process with this id still runs.
+    virtual bool is_running(std::uint32_t id) = 0;
     // The system's own folder (System32), where its programs are started from.
     virtual std::string system_folder() = 0;
     virtual void sleep_ms(std::uint32_t ms) = 0;

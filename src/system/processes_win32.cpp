@@ -84,6 +84,11 @@ void Win32Processes::end_process(std::uint32_t id) {
 }
 
 std::uint32_t Win32Processes::start(const ProcessStart& start) {
+    std::uint32_t ignored = 0;
+    return start_watched(start, ignored);
+}
+
+std::uint32_t Win32Processes::start_watched(const ProcessStart& start, std::uint32_t& id) {
     std::wstring program = to_wide(start.program);
     std::wstring command_line = L"\"" + program + L"\"";
     if (!start.arguments.empty()) command_line += L" " + to_wide(start.arguments);
@@ -96,9 +101,18 @@ std::uint32_t Win32Processes::start(const ProcessStart& start) {
         return GetLastError();
     }
     if (start.wait) WaitForSingleObject(process.hProcess, INFINITE);
+    id = process.dwProcessId;
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
     return 0;
+}
+
+bool Win32Processes::is_running(std::uint32_t id) {
+    HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, id);
+    if (!process) return false;
+    const bool running = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+    CloseHandle(process);
+    return running;
 }
 
 std::string Win32Processes::system_folder() {

@@ -12,6 +12,8 @@ public:
     bool ask_copy_to_quit(std::uint32_t id, std::uint32_t wait_ms) override;
     void end_process(std::uint32_t id) override;
     std::uint32_t start(const ProcessStart& start) override;
+    std::uint32_t start_watched(const ProcessStart& start, std::uint32_t& id) override;
+    bool is_running(std::uint32_t id) override;
     std::string system_folder() override;
     void sleep_ms(std::uint32_t ms) override;
 };

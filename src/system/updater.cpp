@@ -9,7 +9,6 @@ namespace brimlet {
 namespace {
 
 constexpr char kCheckFailedText[] = "Couldn\u2019t check for updates\nCheck your internet connection and try again";
-constexpr char kDownloadFailedText[] = "The update didn\u2019t download correctly\nBrimlet will try again later";
 
 std::string downloading_text(const std::string& version) { return "Downloading version " + version + "\u2026"; }
 
@@ -61,35 +60,6 @@ std::optional<std::string> download_update(UpdaterState& state, UpdatePorts port
     state.status = UpdateStatus::Downloading;
     ports.workers.start_download({*state.offer, state.public_key.value_or(""), ports.files.temp_folder()});
     return state.offer->version;
-}
-
-UpdateOutcome install_update(UpdaterState& state, bool quiet, UpdatePorts ports) {
-    UpdateOutcome outcome;
-    if (!state.downloaded_file) return outcome;
-    outcome.effects.push_back(Refresh{});
-    SystemResult<std::string> exe = ports.processes.own_executable_path();
-    if (!exe.ok() || exe.value.empty()) {
-        state.status = UpdateStatus::Failed;
-        return outcome;
-    }
-    const std::string backup = backup_path_of(exe.value);
-    ports.files.delete_file(backup);  // an old backup, if any
-    if (ports.files.move_file(exe.value, backup) != 0) {
-        state.status = UpdateStatus::Failed;
-        return outcome;
-    }
-    if (ports.files.copy_file(*state.downloaded_file, exe.value) != 0) {
-        ports.files.move_file(backup, exe.value);
-        state.status = UpdateStatus::Failed;
-        return outcome;
-    }
-    ports.files.delete_file(*state.downloaded_file);
-    state.downloaded_file.reset();
-    state.status = UpdateStatus::Idle;
-    // Quitting without a new copy running would leave the user with no program at all; the new
-    // executable is in place and starts next time.
-    outcome.quit = ports.processes.start({exe.value, quiet ? "--updated" : "--updated-shown", false, false}) == 0;
-    return outcome;
 }
 
 UpdateOutcome handle_check_result(UpdaterState& state, const CheckResult& result, UpdatePorts ports) {

@@ -37,6 +37,13 @@ public:
         started.push_back(start);
         return start_error;
     }
+    // A started program runs (under the next id, from 500) until the test ends it.
+    std::uint32_t start_watched(const ProcessStart& start, std::uint32_t& id) override {
+        std::uint32_t error = this->start(start);
+        if (error == 0) running[id = next_id++] = start.program.substr(start.program.find_last_of("\\/") + 1);
+        return error;
+    }
+    bool is_running(std::uint32_t id) override { return running.count(id) != 0; }
     std::string system_folder() override { return system; }
     void sleep_ms(std::uint32_t ms) override { log.push_back("sleep " + std::to_string(ms)); }
 
@@ -45,6 +52,7 @@ public:
     std::uint32_t self_path_error = 0;
     std::string system = "C:\\Windows\\system32";
     std::uint32_t start_error = 0;
+    std::uint32_t next_id = 500;
     std::map<std::uint32_t, std::string> running;  // id -> image name
     std::set<std::uint32_t> quits_when_asked;       // the others ignore ask_copy_to_quit
     std::vector<ProcessStart> started;

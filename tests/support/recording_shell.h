@@ -1,5 +1,6 @@
 #pragma once
 // Records what the dispatcher asks of the world.
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,6 +35,20 @@ public:
     void post_after(std::uint64_t delay_ms, AppEvent event) override {
         posted.emplace_back(delay_ms, std::move(event));
     }
+    void release_instance() override {
+        instance.push_back("release");
+        if (on_release) on_release();
+    }
+    void take_instance_back() override {
+        instance.push_back("take back");
+        if (on_take_back) on_take_back();
+    }
+    bool instance_held_elsewhere() override { return held_elsewhere ? held_elsewhere() : false; }
+
+    std::vector<std::string> instance;  // "release" and "take back", in order
+    // What a Windows test does with a real lock; nothing: no other process holds it.
+    std::function<void()> on_release, on_take_back;
+    std::function<bool()> held_elsewhere;
 };
 
 class RecordingPage : public PageView {

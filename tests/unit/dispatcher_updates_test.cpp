@@ -18,8 +18,10 @@ namespace {
 constexpr char kFeedUrl[] = "https://example.com/updates/windows/version.json";
 const std::string kExe = "C:\\Users\\Ann\\AppData\\Local\\Brimlet\\Brimlet.exe";
 
+// The offer of "new program", signed with the test key.
 Feed offer_of(const std::string& version) {
-    return Feed{version, "https://example.com/Brimlet.exe", "c2ln", std::nullopt, std::nullopt, "null", std::nullopt};
+    return Feed{version, "https://example.com/Brimlet.exe", testing::base64_of(testing::sign_with_test_key("new program")),
+                std::nullopt, std::nullopt, "null", std::nullopt};
 }
 
 class DispatcherUpdates : public ::testing::Test, public testing::DispatcherHarness {
@@ -48,7 +50,17 @@ protected:
         EXPECT_FALSE(dispatcher.dispatch(UpdateResult{CheckResult{offer_of("1.5")}}));
         EXPECT_EQ(workers.downloads.size(), 1u);
         files.put_file(files.temp + "\\Brimlet-1.5.exe", "new program");
-        return dispatcher.dispatch(UpdateResult{DownloadResult{files.temp + "\\Brimlet-1.5.exe"}});
+        return hands_over(UpdateResult{DownloadResult{files.temp + "\\Brimlet-1.5.exe"}});
+    }
+    // Dispatches the event; when it installs, the new copy comes up and takes the instance lock
+    // at the first look, and the program quits then.
+    bool hands_over(AppEvent event) {
+        if (dispatcher.dispatch(event)) return true;
+        if (shell.instance != std::vector<std::string>{"release"}) return false;
+        EXPECT_EQ(shell.posted.back().first, kWatchStepMs);
+        EXPECT_EQ(std::get<Timer>(shell.posted.back().second).id, kTimerWatchNewCopy);
+        shell.held_elsewhere = [] { return true; };
+        return dispatcher.dispatch(Timer{kTimerWatchNewCopy});
     }
 
     testing::RecordingWorkers workers;
@@ -71,7 +83,7 @@ TEST_F(DispatcherUpdates, WithAutomaticInstallsOffTheUpdateWaitsAtReadyForThePag
     EXPECT_EQ(files.file(kExe), "old program");
 
     shell.visible = true;  // the user looks at the update dialog
-    EXPECT_TRUE(dispatcher.dispatch(PageMessage{R"({"action": "installUpdate"})"}));
+    EXPECT_TRUE(hands_over(PageMessage{R"({"action": "installUpdate"})"}));
     EXPECT_EQ(processes.started.at(0).arguments, "--updated-shown");
 }
 
@@ -83,7 +95,7 @@ TEST_F(DispatcherUpdates, AReadyUpdateWaitsWhileTheMainWindowIsOpenAndInstallsOn
     EXPECT_EQ(std::get<Timer>(shell.posted[0].second).id, kTimerInstallReadyUpdate);
 
     shell.visible = false;
-    EXPECT_TRUE(dispatcher.dispatch(Timer{kTimerInstallReadyUpdate}));
+    EXPECT_TRUE(hands_over(Timer{kTimerInstallReadyUpdate}));
 }
 
 TEST_F(DispatcherUpdates, TheTrayItemChecksAsTheUserAndAnnouncesTheResult) {
@@ -102,6 +114,28 @@ TEST_F(DispatcherUpdates, TheTrayItemChecksAsTheUserAndAnnouncesTheResult) {
     EXPECT_FALSE(dispatcher.dispatch(PageMessage{R"({"action": "downloadUpdate"})"}));
     EXPECT_EQ(workers.downloads.size(), 1u);
     EXPECT_EQ(state.updater.status, UpdateStatus::Downloading);
+}
+
+// The old copy watches the new one: it lets go of the lock and icon, and takes them back with
+// its old executable when the new copy ends before it holds the lock.
+TEST_F(DispatcherUpdates, ANewCopyThatEndsAtOnceLeavesTheOldOneRunningWithItsLockIconAndWindow) {
+    automatic_installs(false);
+    EXPECT_FALSE(check_and_download_automatically());
+    shell.visible = true;
+    const int rebuilds = shell.tray_rebuilds;
+    EXPECT_FALSE(dispatcher.dispatch(PageMessage{R"({"action": "installUpdate"})"}));
+    EXPECT_EQ(shell.instance, std::vector<std::string>{"release"});
+    EXPECT_FALSE(shell.visible) << "the new copy shows its own window";
+    EXPECT_EQ(files.file(kExe), "new program");
+
+    processes.running.clear();  // it ended before it took the lock
+    EXPECT_FALSE(dispatcher.dispatch(Timer{kTimerWatchNewCopy}));
+    EXPECT_EQ(shell.instance, (std::vector<std::string>{"release", "take back"}));
+    EXPECT_EQ(files.file(kExe), "old program");
+    EXPECT_EQ(state.updater.status, UpdateStatus::Failed);
+    EXPECT_GT(shell.tray_rebuilds, rebuilds) << "the menu, and with it the icon, comes back";
+    EXPECT_TRUE(shell.visible) << "the window that was showing shows the update's state again";
+    EXPECT_TRUE(page_was_told("The update didn\u2019t download correctly"));
 }
 
 TEST_F(DispatcherUpdates, ThePagesSwitchFlipsAutomaticInstalls) {

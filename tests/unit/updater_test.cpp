@@ -15,8 +15,10 @@ constexpr char kFeedUrl[] = "https://example.com/updates/windows/version.json";
 const std::string kExe = "C:\\Users\\Ann\\AppData\\Local\\Brimlet\\Brimlet.exe";
 const std::string kDownloaded = "C:\\Users\\Ann\\AppData\\Local\\Temp\\Brimlet-1.5.exe";
 
+// The offer of "new program", signed with the test key.
 Feed offer_of(const std::string& version) {
-    return Feed{version, "https://example.com/Brimlet-" + version + ".exe", "c2ln", "Notes", std::nullopt, "null",
+    return Feed{version, "https://example.com/Brimlet-" + version + ".exe",
+                testing::base64_of(testing::sign_with_test_key("new program")), "Notes", std::nullopt, "null",
                 std::nullopt};
 }
 
@@ -134,13 +136,21 @@ TEST_F(Updater, WithAutomaticInstallsOffADownloadStopsAtReadyAndThePagesInstallA
     EXPECT_EQ(files.file(kExe), "old program");
 
     UpdateOutcome installed = install_update(state, false, ports());
-    EXPECT_TRUE(installed.quit);
+    EXPECT_TRUE(installed.hand_over);
+    EXPECT_FALSE(installed.quit) << "not before the new copy holds the lock";
+    EXPECT_EQ(installed.watch_after_ms, kWatchStepMs);
     EXPECT_EQ(files.file(kExe), "new program");
     EXPECT_EQ(files.file(kExe + ".previous"), "old program");
+    EXPECT_EQ(files.file(kExe + ".new"), std::nullopt);
     EXPECT_EQ(files.file(kDownloaded), std::nullopt);
-    EXPECT_EQ(state.status, UpdateStatus::Idle);
     ASSERT_EQ(processes.started.size(), 1u);
     EXPECT_EQ(processes.started[0], (ProcessStart{kExe, "--updated-shown", false, false}));
+
+    EXPECT_EQ(watch_new_copy(state, false, ports()).watch_after_ms, kWatchStepMs) << "still starting";
+    UpdateOutcome up = watch_new_copy(state, true, ports());
+    EXPECT_TRUE(up.quit);
+    EXPECT_EQ(state.status, UpdateStatus::Idle);
+    EXPECT_FALSE(state.new_copy);
 }
 
 TEST_F(Updater, InstallsAutomaticallyOnlyWhenTheUserIsNotBusyWithTheProgram) {
@@ -159,7 +169,7 @@ TEST_F(Updater, InstallsAutomaticallyOnlyWhenTheUserIsNotBusyWithTheProgram) {
         processes.started.clear();
         downloaded_automatically();
         UpdateOutcome outcome = handle_download_result(state, {kDownloaded}, c.circumstances, ports());
-        EXPECT_EQ(outcome.quit, c.installs);
+        EXPECT_EQ(outcome.hand_over, c.installs);
         EXPECT_EQ(outcome.retry_install_after_ms, c.retries ? std::optional<std::uint64_t>(60'000) : std::nullopt);
         EXPECT_EQ(processes.started.size(), c.installs ? 1u : 0u);
         if (c.installs) {
@@ -170,7 +180,7 @@ TEST_F(Updater, InstallsAutomaticallyOnlyWhenTheUserIsNotBusyWithTheProgram) {
     SetUp();
     downloaded_automatically();
     handle_download_result(state, {kDownloaded}, InstallCircumstances{true, false, true}, ports());
-    EXPECT_TRUE(install_automatically(state, free_to_install, ports()).quit);
+    EXPECT_TRUE(install_automatically(state, free_to_install, ports()).hand_over);
 }
 
 TEST_F(Updater, AManualCheckDuringADownloadStartsNoSecondOneButMakesItAnnounceAndInstall) {
@@ -185,7 +195,7 @@ TEST_F(Updater, AManualCheckDuringADownloadStartsNoSecondOneButMakesItAnnounceAn
 
     // Installed though the main window is visible: the user asked.
     UpdateOutcome done = handle_download_result(state, {kDownloaded}, InstallCircumstances{true, false, true}, ports());
-    EXPECT_TRUE(done.quit);
+    EXPECT_TRUE(done.hand_over);
     EXPECT_EQ(processes.started.at(0).arguments, "--updated-shown");
 
     SetUp();
@@ -212,41 +222,83 @@ TEST_F(Updater, CheckingWhenReadyShowsTheDialogAndTheDownloadActionAnnouncesItse
     EXPECT_TRUE(workers.checks.empty());
 }
 
-TEST_F(Updater, AnInstallThatCannotMoveOrCopyTheProgramKeepsItAndFails) {
-    struct Case { const char* what; bool program_folder_read_only; bool download_there; };
+TEST_F(Updater, AnInstallThatCannotVerifyWriteOrSwapKeepsTheProgramAndFails) {
+    struct Case { const char* what; std::optional<std::string> download; std::string failing_path; };
     const Case cases[] = {
-        {"read-only program folder: no rename", true, true},
-        {"downloaded file gone: no copy, the program is put back", false, false},
+        // Checked again as it will run: it may have waited for hours in the temporary folder.
+        {"the download was changed since it was verified", "new program, changed", ""},
+        {"the download is gone", std::nullopt, ""},
+        {"the new copy cannot be written beside the old", "new program", kExe + ".new"},
+        {"read-only program folder: no rename", "new program", kExe},
+        {"the old copy cannot be put aside", "new program", kExe + ".previous"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         files = testing::FakeFiles{};
         SetUp();
         processes.started.clear();
+        state.offer = offer_of("1.5");
         state.status = UpdateStatus::Ready;
         state.downloaded_file = kDownloaded;
-        if (c.download_there) files.put_file(kDownloaded, "new program");
-        if (c.program_folder_read_only) files.fail(kExe, 5);  // ERROR_ACCESS_DENIED
+        if (c.download) files.put_file(kDownloaded, *c.download);
+        if (!c.failing_path.empty()) files.fail(c.failing_path, 5);  // ERROR_ACCESS_DENIED
 
         UpdateOutcome outcome = install_update(state, true, ports());
 
-        EXPECT_FALSE(outcome.quit);
+        EXPECT_FALSE(outcome.hand_over);
         EXPECT_EQ(outcome.effects, Effects{Refresh{}});
         EXPECT_EQ(state.status, UpdateStatus::Failed);
         EXPECT_EQ(files.file(kExe), "old program");
         EXPECT_EQ(files.file(kExe + ".previous"), std::nullopt);
+        EXPECT_EQ(files.file(kExe + ".new"), std::nullopt);
         EXPECT_TRUE(processes.started.empty());
     }
 }
 
-TEST_F(Updater, KeepsRunningWhenTheNewCopyCannotBeStarted) {
-    state.status = UpdateStatus::Ready;
-    state.downloaded_file = kDownloaded;
-    files.put_file(kDownloaded, "new program");
-    processes.start_error = 2;
-    UpdateOutcome outcome = install_update(state, true, ports());
-    EXPECT_FALSE(outcome.quit);
-    EXPECT_EQ(files.file(kExe), "new program") << "it starts next time";
+TEST_F(Updater, ANewCopyThatDoesNotComeUpIsReplacedByTheOldOneAgain) {
+    struct Case { const char* what; bool starts; bool ends_at_once; bool manual; };
+    const Case cases[] = {
+        {"it cannot be started", false, false, false},
+        {"it ends before it takes the lock", true, true, true},
+        {"it runs but never takes the lock", true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        files = testing::FakeFiles{};
+        processes = testing::FakeProcesses{};
+        SetUp();
+        state.offer = offer_of("1.5");
+        state.status = UpdateStatus::Ready;
+        state.manual = c.manual;
+        state.downloaded_file = kDownloaded;
+        files.put_file(kDownloaded, "new program");
+        if (!c.starts) processes.start_error = 2;
+
+        UpdateOutcome outcome = install_update(state, false, ports());
+        int looks = 0;
+        if (c.starts) {
+            ASSERT_TRUE(outcome.hand_over);
+            if (c.ends_at_once) processes.running.clear();
+            do {
+                outcome = watch_new_copy(state, false, ports());
+                ++looks;
+            } while (outcome.watch_after_ms);
+            EXPECT_TRUE(outcome.take_back);
+            EXPECT_FALSE(outcome.quit);
+            EXPECT_TRUE(outcome.show_update_dialog) << "its window was showing";
+            EXPECT_EQ(outcome.effects.size(), c.manual ? 2u : 1u) << "told as a failed download is";
+        }
+        EXPECT_EQ(files.file(kExe), "old program");
+        EXPECT_EQ(files.file(kExe + ".previous"), std::nullopt);
+        EXPECT_EQ(files.file(kExe + ".failed"), std::nullopt);
+        EXPECT_EQ(state.status, UpdateStatus::Failed);
+        EXPECT_FALSE(state.new_copy);
+        if (c.starts && !c.ends_at_once) {
+            EXPECT_EQ(looks, static_cast<int>(kNewCopyPatienceMs / kWatchStepMs) + 1);
+            EXPECT_EQ(processes.log.back(), "end 500") << "the hung copy is ended first";
+        }
+        if (c.ends_at_once) EXPECT_EQ(looks, 1);
+    }
 }
 
 TEST(BackupPath, ReplacesTheExtensionWithExePrevious) {

@@ -26,6 +26,9 @@ public:
     void set_tray_menu(const TrayMenu&) override {}
     void set_toast_shortcut(bool) override {}
     void open_url(const std::string&) override {}
+    void release_instance() override {}
+    void take_instance_back() override {}
+    bool instance_held_elsewhere() override { return false; }
     void post_after(std::uint64_t delay_ms, AppEvent event) override {
         std::lock_guard lock(mutex_);
         queue_.push_back({Clock::now() + std::chrono::milliseconds(delay_ms), std::move(event)});

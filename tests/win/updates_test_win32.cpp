@@ -230,6 +230,10 @@ TEST(WinInstallUpdate, AProgramThatCannotBeMovedAsideStaysAndTheInstallFails) {
     UpdaterState state;
     state.status = UpdateStatus::Ready;
     state.downloaded_file = download;
+    // Verified, so that only the rename can stop it.
+    state.public_key = testing::test_public_key();
+    state.offer = Feed{"9.9.9", "https://e.com/Brimlet.exe", testing::base64_of(testing::sign_with_test_key("new program")),
+                       std::nullopt, std::nullopt, "null", std::nullopt};
 
     UpdateOutcome outcome = install_update(state, true, {workers, files, processes});
     CloseHandle(held);
@@ -238,6 +242,7 @@ TEST(WinInstallUpdate, AProgramThatCannotBeMovedAsideStaysAndTheInstallFails) {
     EXPECT_EQ(state.status, UpdateStatus::Failed);
     EXPECT_EQ(testing::read_file(program), "old program");
     EXPECT_FALSE(files.exists(program + ".previous"));
+    EXPECT_FALSE(files.exists(program + ".new")) << "the copy written beside it is gone again";
     EXPECT_TRUE(processes.started.empty());
 }
 
