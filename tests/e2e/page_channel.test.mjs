@@ -7,8 +7,11 @@ import net from 'node:net';
 import { readFileSync } from 'node:fs';
 import { BrimletSession, waitFor } from './support/brimlet_session.mjs';
 
+// The bridge's own channel: the layer that runs the flows through the WebView2 host has none.
+const bridgeLayer = (process.env.BRIMLET_E2E_HOST ?? 'bridge') === 'bridge';
 let session;
 before(async () => {
+  if (!bridgeLayer) return;
   session = await BrimletSession.start({ windows: ['title=E2E Channel;rect=200,150,500,300'], host: 'bridge' });
   await waitFor('the first state document', async () => (await session.states())[0]);
 });
@@ -47,7 +50,7 @@ const latestHasLayout = name => session.page.evaluate(n => {
   return !!last && last.state.layouts.some(l => l.name === n);
 }, name);
 
-test('a socket that stops reading while 1,500 large states are pushed leaves the memory where it was', async () => {
+test('a socket that stops reading while 1,500 large states are pushed leaves the memory where it was', { skip: !bridgeLayer }, async () => {
   const { page } = session;
   // A layout with a long name makes every state document over 100 KB.
   const name = 'N'.repeat(100000);
@@ -73,7 +76,7 @@ test('a socket that stops reading while 1,500 large states are pushed leaves the
   stalled.destroy();
 });
 
-test('a message over the limit closes the channel, which connects again and says "ready"', async () => {
+test('a message over the limit closes the channel, which connects again and says "ready"', { skip: !bridgeLayer }, async () => {
   const { page } = session;
   const statesBefore = await stateCount();
   await page.evaluate(() => window.ipc.postMessage('x'.repeat(9 * 1024 * 1024)));
