@@ -39,9 +39,6 @@ constexpr std::size_t kSecretBytes = 16;                   // 128 bits
 constexpr std::uint64_t kRequestBodyLimit = 16 * 1024;     // the pages only ever GET
 constexpr std::size_t kMessageLimit = 8 * 1024 * 1024;     // one page message
 constexpr auto kIdleTimeout = std::chrono::seconds(60);
-// What may wait for a page that does not read: scripts and their bytes.
-constexpr std::size_t kMaxQueuedScripts = 256;
-constexpr std::size_t kMaxQueuedBytes = 32 * 1024 * 1024;
 
 // Takes as long whatever the position of the first difference.
 bool same_secret(std::string_view given, std::string_view secret) {
@@ -88,27 +85,16 @@ public:
         : ws_(std::move(socket)), bridge_(bridge), kind_(kind) {}
 
     void accept(Request request);
-    // A page that stops reading must not make the program hold every script sent since: a newer
-    // state replaces any not yet written, and a page that stays behind anyway is dropped (its
-    // channel connects again and says "ready" when it can).
+    // A page that stops reading must not make the program hold every state pushed since: a newer
+    // state replaces any not yet written.
     void send(std::shared_ptr<const std::string> script) {
-        if (dropped_) return;
         if (is_state_script(*script)) {
             auto first_waiting = queue_.begin() + (writing_ ? 1 : 0);
             queue_.erase(std::remove_if(first_waiting, queue_.end(),
-                                        [this](const auto& queued) {
-                                            if (!is_state_script(*queued)) return false;
-                                            queued_bytes_ -= queued->size();
-                                            return true;
-                                        }),
+                                        [](const auto& queued) { return is_state_script(*queued); }),
                          queue_.end());
         }
-        queued_bytes_ += script->size();
         queue_.push_back(std::move(script));
-        if (queue_.size() > kMaxQueuedScripts || queued_bytes_ > kMaxQueuedBytes) {
-            drop();
-            return;
-        }
         if (!writing_) write_next();
     }
 
@@ -119,27 +105,15 @@ private:
         ws_.text(true);
         ws_.async_write(asio::buffer(*queue_.front()), [self = shared_from_this()](beast::error_code ec, std::size_t) {
             self->writing_ = false;
-            if (ec || self->dropped_) return;
-            self->queued_bytes_ -= self->queue_.front()->size();
+            if (ec) return;
             self->queue_.pop_front();
             if (!self->queue_.empty()) self->write_next();
         });
     }
-    void drop() {
-        dropped_ = true;
-        // A write under way still reads its script until the closed socket ends it.
-        queue_.erase(queue_.begin() + (writing_ ? 1 : 0), queue_.end());
-        queued_bytes_ = 0;
-        beast::error_code ignored;
-        beast::get_lowest_layer(ws_).socket().close(ignored);
-    }
-
     websocket::stream<beast::tcp_stream> ws_;
     beast::flat_buffer buffer_;
     std::deque<std::shared_ptr<const std::string>> queue_;
-    std::size_t queued_bytes_ = 0;
     bool writing_ = false;
-    bool dropped_ = false;
     Bridge& bridge_;
     PageKind kind_;
 };

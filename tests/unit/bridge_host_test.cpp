@@ -2,11 +2,9 @@
 // try them. Runs natively and, cross-compiled, under Wine.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
-#include <thread>
 
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
@@ -276,46 +274,6 @@ TEST_F(Bridge, APageThatStopsReadingIsSentOnlyTheNewestStateWhenItReadsAgain) {
     EXPECT_TRUE(last_state.starts_with("brimletReceive({type: 'state', state: {\"n\": 199, ")) << last_state;
     // What the sockets' buffers took before the page stalled, and the newest.
     EXPECT_LT(states, 30);
-}
-
-// Scripts that are not states cannot be replaced: a page that stays behind them is dropped,
-// and a page that reads still gets every one.
-TEST_F(Bridge, APageThatStaysBehindIsDroppedWhileAReadingPageGetsEverything) {
-    asio::io_context io;
-    websocket::stream<tcp::socket> stalled(io), reading(io);
-    ASSERT_FALSE(open_socket(stalled, "/ipc/main", origin(), cookie));
-    ASSERT_FALSE(open_socket(reading, "/ipc/main", origin(), cookie));
-    const int pushes = 400;
-    const std::string filler(200 * 1024, 'y');
-    std::atomic<int> read_by_reader = 0;
-    std::atomic<bool> reader_done = false;
-    std::thread reader([&] {
-        beast::error_code ec;
-        while (read_by_reader < pushes) {
-            beast::flat_buffer buffer;
-            reading.read(buffer, ec);
-            if (ec) break;
-            ++read_by_reader;
-        }
-        reader_done = true;
-    });
-    for (int i = 0; i < pushes; ++i) {
-        // The reading page is never let fall more than 64 scripts behind, well within what waits.
-        while (i - read_by_reader > 64 && !reader_done) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        bridge->view(PageKind::Main).run_script("brimletReceive({type: 'notify', text: '" + filler + "'})");
-    }
-    reader.join();
-    EXPECT_EQ(read_by_reader, pushes);
-
-    int read_by_stalled = 0;
-    beast::error_code ec;
-    while (!ec && read_by_stalled <= pushes) {
-        beast::flat_buffer buffer;
-        stalled.read(buffer, ec);
-        if (!ec) ++read_by_stalled;
-    }
-    EXPECT_TRUE(ec) << "the stalled page was let go";
-    EXPECT_LT(read_by_stalled, pushes);
 }
 
 }  // namespace
