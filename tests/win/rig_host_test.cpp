@@ -1,0 +1,45 @@
+// Host commands started from inside a test: they run, report their output and exit code, and
+// leave this process's own handles alone.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <vector>
+
+#include "rig_host.h"
+
+namespace brimlet::testing {
+namespace {
+
+bool is_open(HANDLE handle) {
+    DWORD flags = 0;
+    return GetHandleInformation(handle, &flags) != 0;
+}
+
+// Leaves `handle` in the stack below the caller, where a function called next finds it in any
+// variable it has not set yet.
+__attribute__((noinline)) void leave_on_stack(HANDLE handle) {
+    volatile HANDLE slots[16384];
+    for (volatile HANDLE& slot : slots) slot = handle;
+}
+
+// Wine starts a Unix program for CreateProcessW but leaves the process and thread handles it
+// returns unset: closing them closed whatever handle of this process the stack held there (a
+// fixture's process, which then outlived its test, or a thread's, which then was never joined).
+TEST(RigHost, AHostCommandAnswersAndEveryHandleOfThisProcessStaysOpen) {
+    std::vector<HANDLE> events;
+    for (int i = 0; i < 8; ++i) {
+        events.push_back(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+        ASSERT_TRUE(events.back());
+        leave_on_stack(events.back());
+        auto result = run_on_host("sh", {"-c", "printf 'a b'; exit 3"});
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->exit_code, 3);
+        EXPECT_EQ(result->output, "a b");
+        for (HANDLE event : events) ASSERT_TRUE(is_open(event)) << "closed by host command " << i;
+    }
+    for (HANDLE event : events) CloseHandle(event);
+}
+
+}  // namespace
+}  // namespace brimlet::testing
