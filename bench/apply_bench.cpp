@@ -1,15 +1,21 @@
-// Arranging 20 fixture windows of 4 processes with the glide off: the whole apply (apply_layout,
-// then the placement pass it asks for), and the placement pass against the system calls it must
-// make. Run under the Wine rig by scripts/bench.
+// Arranging 20 fixture windows with the glide off, as layouts of 1, 4 and 7 executables: the
+// whole apply (apply_layout, then its placement passes the way the program runs them: one
+// reading of the screens for the batch, each application on a placement worker of its own)
+// against the floor, the same placement calls straight on Win32 with nothing of ours around
+// them, in the same rounds. Run under the Wine rig by scripts/bench.
 #include <windows.h>
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
+#include "app/placement_workers.h"
 #include "bench_desktop.h"
 #include "bench_timing.h"
 #include "engine/apply_layout.h"
@@ -25,15 +31,35 @@ namespace brimlet::bench {
 namespace {
 
 constexpr int kWindows = 20;
-constexpr int kProcesses = 4;
-constexpr int kRounds = 40;
+constexpr int kRounds = 30;
+constexpr int kWarmRounds = 3;
 
-std::string rect_text(int x, int y, int w, int h) {
-    return std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(w) + "," + std::to_string(h);
+std::string rect_text(const PixelRect& r) {
+    return std::to_string(r.x) + "," + std::to_string(r.y) + "," + std::to_string(r.w) + "," + std::to_string(r.h);
 }
 
 // Where each window starts every round: stacked on the primary screen.
 PixelRect start_rect(int i) { return {40 + i * 20, 40 + i * 15, 420, 300}; }
+
+// Counts the Placed reports the workers post, so the apply can wait for the last window.
+class Reports {
+public:
+    void post(AppEvent) {
+        std::lock_guard lock(mutex_);
+        ++count_;
+        arrived_.notify_all();
+    }
+    void wait_for(std::size_t n) {
+        std::unique_lock lock(mutex_);
+        arrived_.wait(lock, [&] { return count_ >= n; });
+        count_ = 0;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable arrived_;
+    std::size_t count_ = 0;
+};
 
 struct Bench {
     Win32ApiImpl api;
@@ -42,12 +68,14 @@ struct Bench {
     std::vector<Screen> screens;
     std::vector<WindowHandle> windows;  // in layout order
     std::vector<Assignment> assignments;
+    Reports reports;
+    PlacementWorkers workers{std::make_shared<Win32Desktop>(api), [this](AppEvent e) { reports.post(std::move(e)); }};
 
     // A 5 x 4 grid over every screen, window i of the layout in cell i.
     bool set_up(std::string& error) {
         screens = list_screens(api);
         std::vector<WindowEntry> listed = list_windows(api);
-        std::string exe;
+        Layout layout{setup_key(screens), {}, std::nullopt, 1.0, {}};
         for (int i = 0; i < kWindows; ++i) {
             std::string title = "Arranged " + std::to_string(i + 1);
             auto it = std::find_if(listed.begin(), listed.end(), [&](const WindowEntry& e) { return e.title == title; });
@@ -56,16 +84,11 @@ struct Bench {
                 return false;
             }
             windows.push_back(it->hwnd);
-            exe = it->exe;
-        }
-        Layout layout{setup_key(screens), {}, std::nullopt, 1.0, {}};
-        for (int i = 0; i < kWindows; ++i) {
             const Screen& s = screens[i % screens.size()];
             int cell = i / int(screens.size());
             Unit unit{(cell % 5) * 0.2, (cell / 5) * 0.25, 0.2, 0.25};
-            layout.windows.push_back(SavedWindow{"Fixture", exe, "Arranged " + std::to_string(i + 1), s.uuid, s.name,
-                                                 unit, std::nullopt, std::nullopt});
-            assignments.push_back({layout.windows.back(), windows[i]});
+            layout.windows.push_back(SavedWindow{"Fixture", it->exe, title, s.uuid, s.name, unit, std::nullopt, std::nullopt});
+            assignments.push_back({layout.windows.back(), it->hwnd});
         }
         engine.store.layouts["Bench"] = layout;
         return true;
@@ -80,90 +103,103 @@ struct Bench {
     std::size_t placed_count() {
         std::size_t n = 0;
         for (const Assignment& a : assignments)
-            n += visible_bounds(a.hwnd) == placement_target(a.saved, screens).target;
+            n += desktop.visible_bounds(a.hwnd) == placement_target(a.saved, screens).target;
         return n;
     }
-    PixelRect visible_bounds(WindowHandle hwnd) { return desktop.visible_bounds(hwnd); }
 
-    // What the dispatcher runs for the apply event with the glide off: the apply, then at once
-    // each placement pass it asked for. Returns how long the apply itself took.
-    double arrange() {
-        Effects effects;
-        double apply_us = time_us([&] { effects = apply_layout(engine, desktop, "Bench", "manual"); });
-        for (const Effect& e : effects)
-            if (auto* g = std::get_if<Glide>(&e)) handle_apply_follow_up(engine, desktop, g->follow_up);
-        return apply_us;
+    // What the program runs for the apply event with the glide off: the apply, then its
+    // placement passes together (one reading of the screens, one worker per application), until
+    // the last application reports its windows placed.
+    void arrange() {
+        Effects effects = apply_layout(engine, desktop, "Bench", "manual");
+        std::vector<Screen> batch_screens = desktop.list_screens();
+        std::size_t runs = 0;
+        for (const Effect& e : effects) {
+            const auto* g = std::get_if<Glide>(&e);
+            if (!g) continue;
+            const auto& group = std::get<std::vector<Assignment>>(g->follow_up.payload);
+            std::map<std::uint32_t, std::vector<Assignment>> by_process;
+            for (const Assignment& a : group) by_process[desktop.window_process(a.hwnd)].push_back(a);
+            for (auto& [process, part] : by_process) {
+                ++runs;
+                workers.run(process, [part = std::move(part), &batch_screens](Desktop& d) {
+                    return std::optional<AppEvent>(FollowUp{FollowUpKind::Placed, 0,
+                                                            place_assignments(d, part, batch_screens, [] { return true; })});
+                });
+            }
+        }
+        reports.wait_for(runs);
     }
 };
+
+struct Figures {
+    int executables;
+    double whole_ms, floor_ms, bare_ms;
+};
+
+// One layout of 20 windows over `executables` applications, one process each.
+bool measure(int executables, Figures& out, std::string& error) {
+    std::vector<std::vector<std::string>> specs(executables);
+    for (int i = 0; i < kWindows; ++i)
+        specs[i % executables].push_back("title=Arranged " + std::to_string(i + 1) + ";rect=" + rect_text(start_rect(i)));
+    std::shared_ptr<void> fixtures = open_fixture_windows(specs, error, executables > 1);
+    Bench b;
+    if (!fixtures || !b.set_up(error)) return false;
+    std::vector<std::pair<WindowHandle, PixelRect>> targets;
+    for (const Assignment& a : b.assignments) targets.push_back({a.hwnd, placement_target(a.saved, b.screens).target});
+
+    std::vector<double> whole, floor, bare;
+    std::size_t placed_whole = 0, placed_floor = 0;
+    for (int round = 0; round < kRounds + kWarmRounds; ++round) {
+        const bool warm = round < kWarmRounds;
+        b.scatter();
+        double us = time_us([&] { b.arrange(); });
+        placed_whole += b.placed_count();
+        if (!warm) whole.push_back(us);
+
+        b.scatter();
+        std::size_t n = 0;
+        us = time_us([&] { n = baseline_placement(targets); });
+        placed_floor += n;
+        if (!warm) floor.push_back(us);
+
+        b.scatter();
+        us = time_us([&] { n = floor_set_window_pos(targets); });
+        if (!warm && n == targets.size()) bare.push_back(us);
+    }
+    b.workers.stop(std::chrono::milliseconds(2000));
+    const std::size_t expected = std::size_t(kWindows) * (kRounds + kWarmRounds);
+    if (placed_whole != expected || placed_floor != expected) {
+        error = "windows not at their targets (" + std::to_string(placed_whole) + " and " + std::to_string(placed_floor) +
+                " of " + std::to_string(expected) + ")";
+        return false;
+    }
+    out = {executables, median(whole) / 1000, median(floor) / 1000, bare.empty() ? 0.0 : median(bare) / 1000};
+    return true;
+}
 
 }  // namespace
 }  // namespace brimlet::bench
 
 int main() {
-    using namespace brimlet;
     using namespace brimlet::bench;
-    std::vector<std::vector<std::string>> specs(kProcesses);
-    for (int i = 0; i < kWindows; ++i) {
-        PixelRect r = start_rect(i);
-        specs[i % kProcesses].push_back("title=Arranged " + std::to_string(i + 1) + ";rect=" + rect_text(r.x, r.y, r.w, r.h));
-    }
-    std::string error;
-    std::shared_ptr<void> fixtures = open_fixture_windows(specs, error);
-    Bench b;
-    if (!fixtures || !b.set_up(error)) {
-        std::fprintf(stderr, "apply_bench: %s\n", error.c_str());
-        return 1;
-    }
-    std::vector<std::pair<WindowHandle, PixelRect>> targets;
-    for (const Assignment& a : b.assignments) targets.push_back({a.hwnd, placement_target(a.saved, b.screens).target});
-
-    std::vector<double> whole, apply_part, pass, baseline, floor;
-    std::size_t placed_whole = 0, placed_pass = 0, placed_baseline = 0;
-    for (int round = 0; round < kRounds + 3; ++round) {
-        bool warm = round < 3;
-        b.scatter();
-        double apply_us = 0;
-        double us = time_us([&] { apply_us = b.arrange(); });
-        placed_whole += b.placed_count();
-        if (!warm) {
-            whole.push_back(us);
-            apply_part.push_back(apply_us);
+    std::vector<Figures> figures;
+    for (int executables : {1, 4, 7}) {
+        std::string error;
+        Figures f{};
+        if (!measure(executables, f, error)) {
+            std::fprintf(stderr, "apply_bench (%d executables): %s\n", executables, error.c_str());
+            return 1;
         }
-
-        b.scatter();
-        std::uint64_t seq = b.engine.apply_seq;
-        us = time_us([&] { handle_placement_pass(b.engine, b.desktop, seq, b.assignments); });
-        placed_pass += b.placed_count();
-        if (!warm) pass.push_back(us);
-
-        b.scatter();
-        std::size_t n = 0;
-        us = time_us([&] { n = baseline_placement(targets); });
-        placed_baseline += n;
-        if (!warm) baseline.push_back(us);
-
-        b.scatter();
-        us = time_us([&] { n = floor_set_window_pos(targets); });
-        if (!warm && n == targets.size()) floor.push_back(us);
+        figures.push_back(f);
     }
-    const std::size_t expected = std::size_t(kWindows) * (kRounds + 3);
-    if (placed_whole != expected || placed_pass != expected) {
-        std::fprintf(stderr, "apply_bench: windows not at their targets (%zu and %zu of %zu)\n", placed_whole,
-                     placed_pass, expected);
-        return 1;
-    }
-    std::printf("arranging %d fixture windows of %d processes on %zu screens, glide off; medians of %d rounds\n\n",
-                kWindows, kProcesses, b.screens.size(), kRounds);
-    double w = median(whole);
-    std::printf("apply event to the last window placed: %.2f ms, %.3f ms per window (goal: under 20 ms)\n", w / 1000,
-                w / 1000 / kWindows);
-    std::printf("  of which apply_layout (listing, screens, undo snapshot, pairing): %.2f ms\n",
-                median(apply_part) / 1000);
-    double p = median(pass), base = median(baseline);
-    std::printf("placement pass %.2f ms against the calls it must make %.2f ms: ratio %.2f (goal: at most 1.2)\n",
-                p / 1000, base / 1000, p / base);
-    std::printf("(the baseline put %zu of %zu windows at their targets' corners)\n", placed_baseline, expected);
-    if (!floor.empty())
-        std::printf("floor, one SetWindowPos per window and nothing else: %.2f ms\n", median(floor) / 1000);
+    std::printf("arranging %d fixture windows, glide off; medians of %d rounds each\n", kWindows, kRounds);
+    std::printf("floor: the placement calls straight on Win32 (the screens once, then per window in turn: exists,\n"
+                "hung, bounds, maximised, the two monitor lookups, the move, the read-back)\n\n");
+    for (const Figures& f : figures)
+        std::printf("%d executable%s: whole apply %.2f ms, floor %.2f ms: ratio %.2f (goal: at most 1.2); "
+                    "one bare SetWindowPos per window %.2f ms\n",
+                    f.executables, f.executables == 1 ? " " : "s", f.whole_ms, f.floor_ms, f.whole_ms / f.floor_ms,
+                    f.bare_ms);
     return 0;
 }

@@ -95,14 +95,34 @@ bool read_description(const WCHAR* exe) {
 }  // namespace
 
 std::shared_ptr<void> open_fixture_windows(const std::vector<std::vector<std::string>>& specs_per_process,
-                                           std::string& error) {
+                                           std::string& error, bool distinct_executables) {
     auto fixtures = std::make_shared<std::vector<std::unique_ptr<FixtureProcess>>>();
-    for (const auto& specs : specs_per_process) {
-        auto fixture = start_window_fixture(specs, error);
+    for (std::size_t i = 0; i < specs_per_process.size(); ++i) {
+        std::string exe;
+        if (distinct_executables) {
+            std::string original = BENCH_WINDOW_FIXTURE_EXE;
+            exe = original.substr(0, original.size() - 4) + "-app" + std::to_string(i + 1) + ".exe";
+            if (!CopyFileW(windows_path(original).c_str(), windows_path(exe).c_str(), FALSE)) {
+                error = "cannot copy the fixture to " + exe;
+                return nullptr;
+            }
+        }
+        auto fixture = start_window_fixture(specs_per_process[i], error, exe);
         if (!fixture) return nullptr;
         fixtures->push_back(std::move(fixture));
     }
     return fixtures;
+}
+
+std::map<WindowHandle, std::vector<TimedRect>> fixture_positions(const std::shared_ptr<void>& fixtures) {
+    std::map<WindowHandle, std::vector<TimedRect>> out;
+    for (const auto& fixture : *static_cast<std::vector<std::unique_ptr<FixtureProcess>>*>(fixtures.get()))
+        for (const auto& [hwnd, path] : fixture->positions()) {
+            auto& timed = out[reinterpret_cast<WindowHandle>(hwnd)];
+            for (const auto& [at, r] : path)
+                timed.push_back({at, PixelRect{r.left, r.top, r.right - r.left, r.bottom - r.top}});
+        }
+    return out;
 }
 
 std::size_t baseline_screens() { return read_screens(); }

@@ -2,6 +2,7 @@
 // A Win32Api that counts the calls made through it before passing them on; SetWindowPos is also
 // counted on its own. The window methods the glide uses are one system call each.
 #include <cstddef>
+#include <functional>
 
 #include "win/win32_api_impl.h"
 
@@ -11,6 +12,8 @@ class CountingApi final : public Win32Api {
 public:
     std::size_t calls = 0;
     std::size_t set_window_pos_calls = 0;
+    // Told of each SetWindowPos, with the outer rectangle asked, before it is made.
+    std::function<void(WindowHandle, const PixelRect&)> on_set_window_pos;
 
     std::optional<PixelRect> window_rect(WindowHandle hwnd) override {
         ++calls;
@@ -23,6 +26,7 @@ public:
     bool set_window_pos(WindowHandle hwnd, int x, int y, int cx, int cy, std::uint32_t flags) override {
         ++calls;
         ++set_window_pos_calls;
+        if (on_set_window_pos) on_set_window_pos(hwnd, PixelRect{x, y, cx, cy});
         return inner.set_window_pos(hwnd, x, y, cx, cy, flags);
     }
     bool show_window(WindowHandle hwnd, int command) override {

@@ -5,6 +5,7 @@
 #include "engine/apply_passes.h"
 #include "engine/apply_undo.h"
 #include "engine/glide_generation.h"
+#include "engine/screen_sets.h"
 #include "engine/screen_settle.h"
 #include "system/settings.h"
 #include "system/start_at_login.h"
@@ -31,6 +32,7 @@ bool Dispatcher::dispatch(const AppEvent& event) {
             [&](const MenuChoice& m) { return handle_menu_choice(m.id); },
             [&](const Shortcut& s) { handle_shortcut(s.id); return false; },
             [&](const DisplayChanged&) {
+                pass_screens_.reset();  // the next pass reads the screens afresh
                 ++state_.display_counter;
                 schedule_event(kSettleDelayMs, FollowUp{FollowUpKind::DisplaySettled, state_.display_counter, {}});
                 return false;
@@ -157,10 +159,7 @@ void Dispatcher::run_effects(const Effects& effects) {
                        [&](const Notify& n) { notify(n.text, n.kind); },
                        [&](const Arranged& a) { report_arranged(a); },
                        [&](const ArrangedAfterLaunch& a) { report_arranged_after_launch(a); },
-                       [&](const Refresh&) {
-                           push_state();
-                           rebuild_tray_menu();
-                       },
+                       [&](const Refresh&) { refresh(); },
                        [&](const Schedule& s) { schedule_event(s.delay_ms, s.follow_up); },
                        [&](const Glide& g) {
                            glides = true;
@@ -194,19 +193,32 @@ void Dispatcher::hide_main_window() { shell_.hide_main_window(); }
 
 void Dispatcher::push_state() {
     if (!state_.page_ready || !shell_.main_window_visible()) return;
+    send_state(nullptr);
+}
+
+void Dispatcher::refresh() {
+    std::vector<Screen> screens = desktop_.list_screens();
+    const std::string key = setup_key(screens);
+    if (state_.page_ready && shell_.main_window_visible()) send_state(&screens);
+    rebuild_tray_menu(key);
+}
+
+void Dispatcher::send_state(std::vector<Screen>* screens) {
     std::string from_hook;
-    const std::string& document = state_.state_document ? (from_hook = state_.state_document(state_)) : current_document();
+    const std::string& document =
+        state_.state_document ? (from_hook = state_.state_document(state_))
+                              : current_document(screens ? std::move(*screens) : desktop_.list_screens());
     if (document == pushed_document_) return;
     send_to_page(state_message(document));
     pushed_document_ = document;  // into the memory of the last one
 }
 
-std::string Dispatcher::state_document() { return current_document(); }
+std::string Dispatcher::state_document() { return current_document(desktop_.list_screens()); }
 
-const std::string& Dispatcher::current_document() {
+const std::string& Dispatcher::current_document(std::vector<Screen> screens) {
     const Engine& engine = state_.engine;
     StateDocumentInput input{engine.store};
-    input.screens = desktop_.list_screens();
+    input.screens = std::move(screens);
     input.current = desktop_.current_windows();
     input.last_applied = engine.last_applied;
     input.launch_at_login = is_start_at_login(registry_);

@@ -1,7 +1,10 @@
 #pragma once
 // Every event is handled here, one at a time, to completion; engine results come back as effect
 // lists that run_effects carries out through the ports.
+#include <chrono>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/app_event.h"
 #include "app/app_state.h"
@@ -33,12 +36,15 @@ public:
     void hide_main_window();
     // Sends the state document unless the page has it already.
     void push_state();
+    // The page's state and the tray menu, from one reading of the screens.
+    void refresh();
     // Dropped while the page is not ready.
     void send_to_page(const std::string& message);
     void schedule_event(std::uint64_t delay_ms, AppEvent event);
     void handle_activation_url(const std::string& url);
     // From the store, the last applied layout, the screens connected now and start at login.
     void rebuild_tray_menu();
+    void rebuild_tray_menu(const std::string& setup_key);
 
     // In the main page when the user is looking at it; otherwise as a toast, and silently to the
     // page as well.
@@ -77,6 +83,9 @@ private:
     void handle_follow_up(const FollowUp& follow_up);
     // dispatcher_placement.cpp
     void place(const FollowUp& pass);
+    // The screens for a pass: the passes that run together (one per application, posted at the
+    // same moment) share the reading the first of them took.
+    const std::vector<Screen>& pass_screens(const FollowUp& pass);
     void undo();
     void apply_for_these_screens();
     // Glides run after every other effect of their list, as one.
@@ -85,7 +94,9 @@ private:
     // The main page has loaded: it gets the state, and the pane asked for while it loaded.
     void page_ready();
     // The writer's document, valid until the next one is built.
-    const std::string& current_document();
+    const std::string& current_document(std::vector<Screen> screens);
+    // Sends the state document built on `screens` (read here when null) unless the page has it.
+    void send_state(std::vector<Screen>* screens);
 
     // dispatcher_updates.cpp
     std::optional<UpdatePorts> update_ports();
@@ -108,6 +119,13 @@ private:
     std::string pushed_document_;
     StateDocumentWriter document_writer_;
     PlacementRunner* placements_ = nullptr;
+    struct ScreenReading {
+        FollowUpKind kind;
+        std::uint64_t seq;
+        std::chrono::steady_clock::time_point at;
+        std::vector<Screen> screens;
+    };
+    std::optional<ScreenReading> pass_screens_;
     UpdateWorkers* update_workers_ = nullptr;
     Files* update_files_ = nullptr;
     Processes* update_processes_ = nullptr;

@@ -5,6 +5,7 @@
 
 #include "engine/glide_generation.h"
 #include "engine/screen_sets.h"
+#include "text/ascii_case.h"
 
 namespace brimlet {
 namespace {
@@ -26,6 +27,14 @@ std::vector<AppGroup> group_by_app(const std::vector<SavedWindow>& windows, Desk
         else it->windows.push_back(w);
     }
     return groups;
+}
+
+// The entries of one executable, as the system's file names compare, in listing order.
+std::vector<WindowEntry> entries_of_exe(const std::vector<WindowEntry>& all, const std::string& exe) {
+    std::vector<WindowEntry> out;
+    for (const WindowEntry& e : all)
+        if (ascii_iequals(e.exe, exe)) out.push_back(e);
+    return out;
 }
 
 std::string joined(const std::vector<std::string>& names, const std::string& separator) {
@@ -97,13 +106,14 @@ Effects apply_layout(Engine& engine, Desktop& desktop, const std::string& name, 
     engine.last_arranged_at = now;
     effects.push_back(Refresh{});
 
-    // Each application's windows are listed once for this stage: the snapshot, whether it runs
-    // and the pairing all see the same list.
+    // The desktop is listed once for this stage and split by application: the snapshot, whether
+    // it runs and the pairing all see the same list.
     std::vector<AppGroup> groups = group_by_app(layout.windows, desktop);
     std::vector<std::vector<WindowEntry>> live(groups.size());
     engine.undo_snapshot.clear();
+    const std::vector<WindowEntry> listed = desktop.list_windows();
     for (std::size_t g = 0; g < groups.size(); ++g) {
-        live[g] = desktop.windows_of_exe(groups[g].first().bundleID);
+        live[g] = entries_of_exe(listed, groups[g].first().bundleID);
         for (const WindowEntry& w : live[g])
             engine.undo_snapshot.push_back({desktop.visible_bounds(w.hwnd), w.hwnd, desktop.is_zoomed(w.hwnd)});
     }

@@ -54,8 +54,7 @@ Effects handle_launch_wait(Engine& engine, Desktop& desktop, std::uint64_t seq, 
 }
 
 std::vector<PlacedWindow> place_assignments(Desktop& desktop, const std::vector<Assignment>& assignments,
-                                            const StillCurrent& still_current) {
-    std::vector<Screen> screens = desktop.list_screens();
+                                            const std::vector<Screen>& screens, const StillCurrent& still_current) {
     std::vector<PlacedWindow> placed;
     for (const Assignment& a : assignments) {
         if (!still_current()) break;
@@ -65,8 +64,8 @@ std::vector<PlacedWindow> place_assignments(Desktop& desktop, const std::vector<
     return placed;
 }
 
-void verify_placements(Desktop& desktop, const std::vector<PlacedWindow>& placed, const StillCurrent& still_current) {
-    std::vector<Screen> screens = desktop.list_screens();
+void verify_placements(Desktop& desktop, const std::vector<PlacedWindow>& placed, const std::vector<Screen>& screens,
+                       const StillCurrent& still_current) {
     for (const PlacedWindow& p : placed) {
         if (!still_current()) break;
         if (!can_move(desktop, p.assignment.hwnd)) continue;
@@ -84,14 +83,15 @@ Effects handle_placed(Engine& engine, std::uint64_t seq, std::vector<PlacedWindo
 Effects handle_placement_pass(Engine& engine, Desktop& desktop, std::uint64_t seq,
                               const std::vector<Assignment>& assignments) {
     if (seq != engine.apply_seq) return {};
-    return handle_placed(engine, seq, place_assignments(desktop, assignments, [] { return true; }));
+    return handle_placed(engine, seq,
+                         place_assignments(desktop, assignments, desktop.list_screens(), [] { return true; }));
 }
 
 // For applications that move their own windows right after being placed; tried once.
 Effects handle_verify_pass(Engine& engine, Desktop& desktop, std::uint64_t seq,
                            const std::vector<PlacedWindow>& placed) {
     if (seq != engine.apply_seq) return {};
-    verify_placements(desktop, placed, [] { return true; });
+    verify_placements(desktop, placed, desktop.list_screens(), [] { return true; });
     return {};
 }
 

@@ -21,11 +21,13 @@ Effects handle_verify_pass(Engine& engine, Desktop& desktop, std::uint64_t seq,
 
 // The moves of the two passes, which wait on the windows' applications: they touch nothing but
 // the desktop, so that they can run away from the event loop. Each stops before the next window
-// once `still_current` is false (a newer apply or an undo has the windows).
+// once `still_current` is false (a newer apply or an undo has the windows). `screens` is the
+// reading the passes running together share.
 using StillCurrent = std::function<bool()>;
 std::vector<PlacedWindow> place_assignments(Desktop& desktop, const std::vector<Assignment>& assignments,
-                                            const StillCurrent& still_current);
-void verify_placements(Desktop& desktop, const std::vector<PlacedWindow>& placed, const StillCurrent& still_current);
+                                            const std::vector<Screen>& screens, const StillCurrent& still_current);
+void verify_placements(Desktop& desktop, const std::vector<PlacedWindow>& placed, const std::vector<Screen>& screens,
+                       const StillCurrent& still_current);
 // What placement reports back (a Placed follow-up): its verify pass half a second later.
 Effects handle_placed(Engine& engine, std::uint64_t seq, std::vector<PlacedWindow> placed);
 

@@ -3,6 +3,7 @@
 // Win32Api; engine tests use a fake.
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,13 +19,21 @@ public:
 
     virtual std::vector<Screen> list_screens() = 0;
     virtual std::vector<WindowEntry> windows_of_exe(const std::string& exe) = 0;
+    // Every arrangeable window, front to back: one listing that callers split by executable.
+    virtual std::vector<WindowEntry> list_windows() = 0;
     virtual std::vector<SavedWindow> current_windows() = 0;
 
     virtual PixelRect visible_bounds(WindowHandle hwnd) = 0;
     virtual void set_visible_bounds(WindowHandle hwnd, const PixelRect& target) = 0;
-    // The same without waiting for the window's thread to carry it out (SWP_ASYNCWINDOWPOS): the
-    // glide moves windows of other programs, and a frozen one must not hold it up.
-    virtual void request_visible_bounds(WindowHandle hwnd, const PixelRect& target) = 0;
+    // Nothing once the window is gone.
+    virtual std::optional<FrameOffset> frame_offset(WindowHandle hwnd) = 0;
+    // The visible bounds from the outer rectangle and an offset read earlier: one call.
+    virtual PixelRect visible_bounds_by(WindowHandle hwnd, const FrameOffset& offset) = 0;
+    // One move to `target` with the offset read earlier, without waiting for the window's thread
+    // to carry it out (SWP_ASYNCWINDOWPOS): the glide moves windows of other programs, and a
+    // frozen one must not hold it up.
+    virtual MoveAsked request_visible_bounds(WindowHandle hwnd, const PixelRect& target,
+                                             const FrameOffset& offset) = 0;
     virtual PixelRect place_window(WindowHandle hwnd, const PixelRect& target, const PixelRect& area,
                                    bool maximized) = 0;
     virtual bool is_window(WindowHandle hwnd) = 0;

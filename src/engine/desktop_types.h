@@ -27,6 +27,20 @@ inline std::int64_t overlap_area(const PixelRect& a, const PixelRect& b) {
     return (w > 0 && h > 0) ? w * h : 0;
 }
 
+// How a window's outer rectangle differs from its visible bounds (an invisible resize border):
+// outer = visible + offset, field by field.
+struct FrameOffset {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    std::int32_t w = 0;
+    std::int32_t h = 0;
+    friend bool operator==(const FrameOffset&, const FrameOffset&) = default;
+};
+
+// What became of an asked move: on its way, refused by the system (the window stays), or
+// impossible because the window is gone.
+enum class MoveAsked { asked, refused, gone };
+
 // Two rectangles count as the same placement when each of x, y, w and h is within this
 // (placement, verification, undo and the glide all use it).
 inline constexpr int placement_tolerance_px = 2;

@@ -25,14 +25,42 @@ Clock::time_point frame_time(Clock::time_point start, std::uint64_t frame) {
     return start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(double(frame) / kFramesPerS));
 }
 
-struct InFlight {
-    PixelRect before;  // where the window stood when the move was asked for
-    PixelRect asked;
+// A move being watched, and every move asked after it: the window keeps up while it stands at
+// one of them. Reading where a window stands does not wait for its application.
+struct Watch {
+    // Where the window stood when the watched move was asked for, when that is known.
+    std::optional<PixelRect> before;
+    std::vector<PixelRect> asked;
 };
 
-// Reading where a window stands does not wait for its application. It has carried the move out
-// once it stands somewhere else (a window may keep a size of its own) or where it was asked to.
-bool taken(const InFlight& move, const PixelRect& now) { return now != move.before || now == move.asked; }
+// It has taken a move once it stands where one was asked, or somewhere else than before (a
+// window may keep a size of its own); not knowing where it stood before, at an asked corner.
+bool kept_up(const Watch& watch, const PixelRect& now) {
+    for (const PixelRect& r : watch.asked)
+        if (now == r) return true;
+    if (watch.before) return now != *watch.before;
+    for (const PixelRect& r : watch.asked)
+        if (now.x == r.x && now.y == r.y) return true;
+    return false;
+}
+
+// How closely a window is watched: its first move is looked at before the second; then, as long
+// as it keeps up, every tenth move is looked at ten moves later (a window that keeps up costs
+// one call a frame). One found behind is asked nothing more until it has caught up, and then
+// each move is looked at before the next until it has kept up three times in a row: a busy
+// application has at most twenty moves waiting for it, then one at a time.
+constexpr std::size_t kCheckEvery = 10;
+constexpr int kKeptUpToTrustAgain = 3;
+
+// What the glide keeps of one window.
+struct Flight {
+    FrameOffset offset;  // read once: the exact placement after the glide corrects any change
+    PixelRect last;      // where it was last asked to go (at first, where it stood)
+    bool out = false;    // hung, gone or never there: left where it is
+    int close_checks = 1;  // moves still to be looked at before the next
+    std::size_t asked = 0;
+    std::optional<Watch> watch;
+};
 
 }  // namespace
 
@@ -59,15 +87,14 @@ std::optional<GlidePlan> plan_glide(std::vector<GlideMove> moves, std::vector<Fo
 
 void run_glide(const GlidePlan& plan, Desktop& desktop, GlideClock& clock, const PostFollowUp& post) {
     const Clock::time_point start = clock.now();
-    std::vector<PixelRect> last;
-    // A hung application would never take its moves; it is left where it is.
-    std::vector<bool> skipped;
-    // The last move asked of each window that it has not carried out yet: a busy application
-    // takes them one at a time, and more would only queue up behind it.
-    std::vector<std::optional<InFlight>> in_flight(plan.moves.size());
-    for (const GlideMove& m : plan.moves) {
-        last.push_back(m.from);
-        skipped.push_back(desktop.is_hung(m.hwnd));
+    std::vector<Flight> flights(plan.moves.size());
+    for (std::size_t k = 0; k < plan.moves.size(); ++k) {
+        Flight& f = flights[k];
+        f.last = plan.moves[k].from;
+        // A hung application would never take its moves.
+        auto offset = desktop.is_hung(plan.moves[k].hwnd) ? std::nullopt : desktop.frame_offset(plan.moves[k].hwnd);
+        f.out = !offset;
+        f.offset = offset.value_or(FrameOffset{});
     }
     std::uint64_t frame = 0;
     bool current = generation_is(plan.generation);
@@ -76,14 +103,30 @@ void run_glide(const GlidePlan& plan, Desktop& desktop, GlideClock& clock, const
         for (std::size_t i = 0; i < plan.order.size() && current; ++i) {
             std::size_t k = plan.order[i];
             current = generation_is(plan.generation);
-            if (skipped[k] || !current) continue;
+            Flight& f = flights[k];
+            if (f.out || !current) continue;
             const WindowHandle hwnd = plan.moves[k].hwnd;
             PixelRect rect = rect_at(plan, k, i, t);
-            if (rect == last[k] || !desktop.is_window(hwnd)) continue;
-            if (in_flight[k] && !taken(*in_flight[k], desktop.visible_bounds(hwnd))) continue;
-            in_flight[k] = InFlight{desktop.visible_bounds(hwnd), rect};
-            desktop.request_visible_bounds(hwnd, rect);
-            last[k] = rect;
+            if (rect == f.last) continue;
+            std::optional<PixelRect> seen;
+            if (f.watch && (f.close_checks > 0 || f.watch->asked.size() >= kCheckEvery)) {
+                seen = desktop.visible_bounds_by(hwnd, f.offset);
+                if (!kept_up(*f.watch, *seen)) {
+                    f.close_checks = kKeptUpToTrustAgain;
+                    continue;
+                }
+                if (f.close_checks > 0) --f.close_checks;
+                f.watch.reset();
+            }
+            MoveAsked result = desktop.request_visible_bounds(hwnd, rect, f.offset);
+            // A handle that is gone may come back as another window's: it is not moved again.
+            if (result == MoveAsked::gone) f.out = true;
+            if (result != MoveAsked::asked) continue;
+            if (f.asked == 0) seen = f.last;  // where it stood at the start
+            ++f.asked;
+            if (f.watch) f.watch->asked.push_back(rect);
+            else if (f.close_checks > 0 || f.asked % kCheckEvery == 0) f.watch = Watch{seen, {rect}};
+            f.last = rect;
         }
         if (!current || t >= plan.total_s) break;
         // Scheduled against the start, so a late frame draws the time it is and delay never

@@ -15,6 +15,8 @@ std::vector<WindowEntry> Win32Desktop::windows_of_exe(const std::string& exe) {
     return brimlet::windows_of_exe(api_, exe);
 }
 
+std::vector<WindowEntry> Win32Desktop::list_windows() { return brimlet::list_windows(api_); }
+
 std::vector<SavedWindow> Win32Desktop::current_windows() { return brimlet::current_windows(api_); }
 
 PixelRect Win32Desktop::visible_bounds(WindowHandle hwnd) { return brimlet::visible_bounds(api_, hwnd); }
@@ -23,8 +25,15 @@ void Win32Desktop::set_visible_bounds(WindowHandle hwnd, const PixelRect& target
     brimlet::set_visible_bounds(api_, hwnd, target);
 }
 
-void Win32Desktop::request_visible_bounds(WindowHandle hwnd, const PixelRect& target) {
-    brimlet::request_visible_bounds(api_, hwnd, target);
+std::optional<FrameOffset> Win32Desktop::frame_offset(WindowHandle hwnd) { return brimlet::frame_offset(api_, hwnd); }
+
+PixelRect Win32Desktop::visible_bounds_by(WindowHandle hwnd, const FrameOffset& offset) {
+    PixelRect outer = api_.window_rect(hwnd).value_or(PixelRect{});
+    return {outer.x - offset.x, outer.y - offset.y, outer.w - offset.w, outer.h - offset.h};
+}
+
+MoveAsked Win32Desktop::request_visible_bounds(WindowHandle hwnd, const PixelRect& target, const FrameOffset& offset) {
+    return brimlet::request_visible_bounds(api_, hwnd, target, offset);
 }
 
 PixelRect Win32Desktop::place_window(WindowHandle hwnd, const PixelRect& target, const PixelRect& area,

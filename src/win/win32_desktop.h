@@ -11,11 +11,14 @@ public:
 
     std::vector<Screen> list_screens() override;
     std::vector<WindowEntry> windows_of_exe(const std::string& exe) override;
+    std::vector<WindowEntry> list_windows() override;
     std::vector<SavedWindow> current_windows() override;
 
     PixelRect visible_bounds(WindowHandle hwnd) override;
     void set_visible_bounds(WindowHandle hwnd, const PixelRect& target) override;
-    void request_visible_bounds(WindowHandle hwnd, const PixelRect& target) override;
+    std::optional<FrameOffset> frame_offset(WindowHandle hwnd) override;
+    PixelRect visible_bounds_by(WindowHandle hwnd, const FrameOffset& offset) override;
+    MoveAsked request_visible_bounds(WindowHandle hwnd, const PixelRect& target, const FrameOffset& offset) override;
     PixelRect place_window(WindowHandle hwnd, const PixelRect& target, const PixelRect& area,
                            bool maximized) override;
     bool is_window(WindowHandle hwnd) override;

@@ -50,23 +50,29 @@ PixelRect visible_bounds(Win32Api& api, WindowHandle hwnd) {
 
 namespace {
 
-void set_bounds_with_flags(Win32Api& api, WindowHandle hwnd, const PixelRect& target, std::uint32_t flags) {
-    auto outer = api.window_rect(hwnd);
-    if (!outer) return;  // the window is gone
-    // The visible bounds, with the rectangle just read standing in where there are no frame bounds.
-    PixelRect visible = api.extended_frame_bounds(hwnd).value_or(*outer);
-    api.set_window_pos(hwnd, target.x + (outer->x - visible.x), target.y + (outer->y - visible.y),
-                       target.w + (outer->w - visible.w), target.h + (outer->h - visible.h), flags);
+bool set_with_offset(Win32Api& api, WindowHandle hwnd, const PixelRect& target, const FrameOffset& offset,
+                     std::uint32_t flags) {
+    return api.set_window_pos(hwnd, target.x + offset.x, target.y + offset.y, target.w + offset.w, target.h + offset.h,
+                              flags);
 }
 
 }  // namespace
 
-void set_visible_bounds(Win32Api& api, WindowHandle hwnd, const PixelRect& target) {
-    set_bounds_with_flags(api, hwnd, target, place_flags);
+std::optional<FrameOffset> frame_offset(Win32Api& api, WindowHandle hwnd) {
+    auto outer = api.window_rect(hwnd);
+    if (!outer) return std::nullopt;
+    // The rectangle just read stands in where there are no frame bounds.
+    PixelRect visible = api.extended_frame_bounds(hwnd).value_or(*outer);
+    return FrameOffset{outer->x - visible.x, outer->y - visible.y, outer->w - visible.w, outer->h - visible.h};
 }
 
-void request_visible_bounds(Win32Api& api, WindowHandle hwnd, const PixelRect& target) {
-    set_bounds_with_flags(api, hwnd, target, place_flags | win32::swp_async_window_pos);
+void set_visible_bounds(Win32Api& api, WindowHandle hwnd, const PixelRect& target) {
+    if (auto offset = frame_offset(api, hwnd)) set_with_offset(api, hwnd, target, *offset, place_flags);
+}
+
+MoveAsked request_visible_bounds(Win32Api& api, WindowHandle hwnd, const PixelRect& target, const FrameOffset& offset) {
+    if (set_with_offset(api, hwnd, target, offset, place_flags | win32::swp_async_window_pos)) return MoveAsked::asked;
+    return api.is_window(hwnd) ? MoveAsked::refused : MoveAsked::gone;
 }
 
 namespace {

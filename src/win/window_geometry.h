@@ -1,6 +1,8 @@
 #pragma once
 // Reading and setting where a window is drawn, as opposed to its outer rectangle, which can
 // include an invisible resize border. Every layout read and placement goes through these.
+#include <optional>
+
 #include "engine/desktop_types.h"
 #include "win/win32_api.h"
 
@@ -11,8 +13,11 @@ PixelRect visible_bounds(Win32Api& api, WindowHandle hwnd);
 
 // Makes the visible bounds equal `target`, keeping z-order and focus as they are.
 void set_visible_bounds(Win32Api& api, WindowHandle hwnd, const PixelRect& target);
-// The same without waiting for the window's thread to carry it out.
-void request_visible_bounds(Win32Api& api, WindowHandle hwnd, const PixelRect& target);
+// Outer rectangle minus visible bounds; nothing once the window is gone.
+std::optional<FrameOffset> frame_offset(Win32Api& api, WindowHandle hwnd);
+// One SetWindowPos to `target` with an offset read earlier, not waiting for the window's thread
+// to carry it out. Only a failed move asks whether the window still exists.
+MoveAsked request_visible_bounds(Win32Api& api, WindowHandle hwnd, const PixelRect& target, const FrameOffset& offset);
 
 // Restores a maximised or minimised window without activating or raising it.
 void restore_in_place(Win32Api& api, WindowHandle hwnd);

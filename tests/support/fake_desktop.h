@@ -3,6 +3,7 @@
 // and what the engine asks of the desktop is recorded.
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -38,16 +39,22 @@ public:
     bool animations = true;                         // client_area_animations
     // Asynchronous moves these windows have not carried out yet: asked for, but not taken.
     std::set<WindowHandle> busy;
+    std::set<WindowHandle> refused;  // the system refuses their moves
+    std::map<WindowHandle, FrameOffset> offsets;  // frame_offset; none for any other
     std::function<void(WindowHandle)> on_request;  // after each request_visible_bounds
 
     // Observations.
     int screen_listings = 0;
+    int window_listings = 0;  // windows_of_exe and list_windows
     std::vector<PlaceCall> placements;
     std::vector<std::pair<WindowHandle, PixelRect>> bound_changes;
     std::vector<WindowHandle> restored;
     std::vector<WindowHandle> maximized;
     std::vector<std::string> launched;
     std::vector<std::pair<WindowHandle, PixelRect>> requests;  // request_visible_bounds
+    std::vector<FrameOffset> request_offsets;                  // the offset each came with
+    int offset_reads = 0;
+    int bounds_reads = 0;  // visible_bounds
     int waits_on_hung = 0;  // calls that would have waited on a hung window
     // Every change to a window, in order: "bounds H x,y,w,h", "place H x,y,w,h", "place H max",
     // "restore H", "maximize H".
@@ -58,12 +65,25 @@ public:
         return screens;
     }
     std::vector<WindowEntry> windows_of_exe(const std::string& exe) override {
+        ++window_listings;
         auto it = windows_by_exe.find(exe);
         return it == windows_by_exe.end() ? std::vector<WindowEntry>{} : it->second;
+    }
+    // The windows of every executable, each entry naming the executable it is listed under.
+    std::vector<WindowEntry> list_windows() override {
+        ++window_listings;
+        std::vector<WindowEntry> all;
+        for (const auto& [exe, entries] : windows_by_exe)
+            for (WindowEntry e : entries) {
+                e.exe = exe;
+                all.push_back(std::move(e));
+            }
+        return all;
     }
     std::vector<SavedWindow> current_windows() override { return current; }
 
     PixelRect visible_bounds(WindowHandle hwnd) override {
+        ++bounds_reads;
         auto it = bounds.find(hwnd);
         return it == bounds.end() ? PixelRect{} : it->second;
     }
@@ -73,10 +93,22 @@ public:
         bound_changes.emplace_back(hwnd, target);
         bounds[hwnd] = target;
     }
-    void request_visible_bounds(WindowHandle hwnd, const PixelRect& target) override {
+    std::optional<FrameOffset> frame_offset(WindowHandle hwnd) override {
+        ++offset_reads;
+        if (!bounds.contains(hwnd)) return std::nullopt;
+        auto it = offsets.find(hwnd);
+        return it == offsets.end() ? FrameOffset{} : it->second;
+    }
+    PixelRect visible_bounds_by(WindowHandle hwnd, const FrameOffset&) override { return visible_bounds(hwnd); }
+    // Every move asked, also of a window that is gone (the move then fails).
+    MoveAsked request_visible_bounds(WindowHandle hwnd, const PixelRect& target, const FrameOffset& offset) override {
         requests.emplace_back(hwnd, target);
+        request_offsets.push_back(offset);
+        if (!bounds.contains(hwnd)) return MoveAsked::gone;
+        if (refused.contains(hwnd)) return MoveAsked::refused;
         if (!busy.contains(hwnd)) bounds[hwnd] = target;
         if (on_request) on_request(hwnd);
+        return MoveAsked::asked;
     }
     PixelRect place_window(WindowHandle hwnd, const PixelRect& target, const PixelRect& area,
                            bool is_maximized) override {

@@ -87,6 +87,7 @@ TEST_F(ApplyLayout, ReportsRefreshArrangedAndTheClosingReportWhenNothingWasStart
     EXPECT_EQ(engine.redo_name, "Desk");
     EXPECT_EQ(engine.last_arranged_at, desktop.now);
     EXPECT_EQ(desktop.screen_listings, 1);  // once for the whole stage
+    EXPECT_EQ(desktop.window_listings, 1);  // the desktop too, split by application
     EXPECT_FALSE(engine.pending_result);
 }
 

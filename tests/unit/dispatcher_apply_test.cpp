@@ -201,6 +201,65 @@ TEST_F(DispatcherApply, WithARunnerPlacementVerifyAndUndoRunThereByApplicationAn
     EXPECT_EQ(state.toast->on_show(), undo_confirmation_toast());
 }
 
+// The passes a glide posts at its end (one per application) share one reading of the screens,
+// as do the verify passes; what may have changed the screens in between makes a reading afresh.
+TEST_F(DispatcherApply, PassesPostedTogetherShareOneReadingOfTheScreens) {
+    add_layout("Two", {saved_window("C:\\a.exe", "a"), saved_window("C:\\b.exe", "b", std::nullopt, {0.5, 0, 0.5, 1})});
+    WindowHandle b = run("C:\\b.exe", "b");
+    state.engine.store = engine.store;
+    desktop.processes = {{1, 11}, {b, 22}};
+    testing::RecordingPlacements runner;
+    dispatcher.attach_placements(runner);
+    struct Case {
+        const char* name;
+        std::function<void()> between;
+        int readings;
+    };
+    const Case cases[] = {
+        {"one after the other", [] {}, 1},
+        {"a display change in between", [&] { dispatcher.dispatch(DisplayChanged{}); }, 2},
+        {"a second later", [&] { advance(1.0); }, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        glides.started.clear();
+        runner.runs.clear();
+        desktop.bounds[1] = desktop.bounds[b] = {10, 10, 300, 200};  // away from the layout again
+        dispatcher.dispatch(MenuChoice{"apply:Two"});
+        ASSERT_EQ(glides.started.size(), 1u);
+        const std::vector<FollowUp> passes = glides.started[0].follow_ups;
+        ASSERT_EQ(passes.size(), 2u);
+        desktop.screen_listings = 0;
+        dispatcher.dispatch(passes[0]);
+        c.between();
+        dispatcher.dispatch(passes[1]);
+        EXPECT_EQ(desktop.screen_listings, c.readings);
+
+        // Their verify passes, half a second after each placement reported back.
+        std::vector<FollowUp> verifies;
+        for (std::size_t i = 0; i < 2; ++i) {
+            shell.posted.clear();
+            dispatcher.dispatch(*runner.runs[i].second(desktop));
+            ASSERT_EQ(shell.posted.size(), 1u);
+            verifies.push_back(std::get<FollowUp>(shell.posted[0].second));
+        }
+        desktop.screen_listings = 0;
+        for (const FollowUp& v : verifies) dispatcher.dispatch(v);
+        EXPECT_EQ(desktop.screen_listings, 1);
+        EXPECT_EQ(runner.runs.size(), 4u);
+    }
+}
+
+// A refresh reads the screens once for the page's state and the tray menu's "(other screens)".
+TEST_F(DispatcherApply, ARefreshReadsTheScreensOnce) {
+    desktop.screen_listings = 0;
+    dispatcher.run_effects({Refresh{}});
+    EXPECT_EQ(desktop.screen_listings, 1);
+    EXPECT_EQ(shell.tray_rebuilds, 1);
+    ASSERT_EQ(main_page.scripts.size(), 1u);
+    EXPECT_NE(main_page.scripts[0].find(testing::kApplyScreen.uuid), std::string::npos);
+}
+
 GlideMove move(WindowHandle hwnd, PixelRect from, PixelRect to) { return {from, to, {0, 0, 1920, 1040}, hwnd}; }
 
 TEST_F(DispatcherApply, TheGlidesOfOneListAreCombinedAndPlannedAfterEveryOtherEffect) {

@@ -227,6 +227,43 @@ TEST_F(RunGlide, HungAndClosedWindowsAreLeftAloneWhileTheOthersGlide) {
     EXPECT_EQ(posted.size(), 1u);
 }
 
+// A frame costs one call per moving window: the frame offset is read once for the glide and goes
+// with every move, and where a window that keeps up stands is read only now and then.
+TEST_F(RunGlide, EachMoveIsOneCallWithTheOffsetReadOnceForTheGlide) {
+    GlidePlan plan = plan_for({to({960, 0, 960, 1080}, {0, 0, 400, 300}, 1), to({0, 0, 960, 1080}, {0, 0, 400, 300}, 2)});
+    desktop.offsets = {{1, {-7, 0, 14, 7}}, {2, {-8, -1, 16, 9}}};
+    desktop.bounds_reads = 0;
+    run(plan);
+    EXPECT_EQ(desktop.offset_reads, 2);
+    for (std::size_t i = 0; i < desktop.requests.size(); ++i)
+        EXPECT_EQ(desktop.request_offsets[i], desktop.offsets[desktop.requests[i].first]);
+    const std::size_t moves = desktop.requests.size();
+    ASSERT_GT(moves, 100u);
+    EXPECT_LE(std::size_t(desktop.bounds_reads), moves / 10 + 2);
+    EXPECT_EQ(requests_of(1).back(), (PixelRect{960, 0, 960, 1080}));
+}
+
+// A handle whose move fails because the window is gone is not moved again (the system may give
+// the handle to another window); a refused move leaves the window in the glide.
+TEST_F(RunGlide, AWindowGoneMidGlideLeavesItAfterItsFailedMove) {
+    GlidePlan plan = plan_for({to({960, 0, 960, 1080}, {0, 0, 400, 300}, 1), to({0, 0, 960, 1080}, {0, 0, 400, 300}, 2),
+                               to({0, 0, 960, 540}, {0, 0, 400, 300}, 3)});
+    desktop.refused.insert(3);
+    std::size_t asked_before_close = 0;
+    clock.on_sleep = [&](int n) {
+        if (n == 20) {
+            asked_before_close = requests_of(2).size();
+            desktop.bounds.erase(2);
+        }
+    };
+    run(plan);
+    ASSERT_GT(asked_before_close, 0u);
+    EXPECT_EQ(requests_of(2).size(), asked_before_close + 1);  // the one that failed
+    EXPECT_GT(requests_of(3).size(), 50u);
+    EXPECT_EQ(requests_of(1).back(), (PixelRect{960, 0, 960, 1080}));
+    EXPECT_EQ(posted.size(), 1u);
+}
+
 // Each window's move is a step of its own: once another apply or an undo has the windows, not
 // one more is moved, even in the middle of a frame.
 TEST_F(RunGlide, AStopInTheMiddleOfAFrameMovesNoFurtherWindow) {
@@ -264,6 +301,23 @@ TEST_F(RunGlide, ABusyWindowIsAskedAgainOnlyOnceItHasTakenTheLastMove) {
     EXPECT_EQ(requests_of(2).size(), 2u);
     EXPECT_EQ(requests_of(1).back(), (PixelRect{960, 0, 960, 1080}));
     EXPECT_EQ(posted.size(), 1u);
+}
+
+// One that turns busy in the middle is found behind within twenty moves and not asked again
+// while it takes none.
+TEST_F(RunGlide, AWindowThatTurnsBusyMidGlideIsFoundBehindWithinTwentyMoves) {
+    GlidePlan plan = plan_for({to({960, 0, 960, 1080}, {0, 0, 400, 300}, 1), to({0, 0, 960, 1080}, {0, 0, 400, 300}, 2)});
+    std::size_t asked_before_busy = 0;
+    clock.on_sleep = [&](int n) {
+        if (n == 15) {
+            asked_before_busy = requests_of(2).size();
+            desktop.busy.insert(2);
+        }
+    };
+    run(plan);
+    ASSERT_GT(asked_before_busy, 5u);
+    EXPECT_LE(requests_of(2).size(), asked_before_busy + 20);
+    EXPECT_GT(requests_of(1).size(), 50u);
 }
 
 }  // namespace

@@ -23,11 +23,17 @@ public:
         std::lock_guard lock(mutex_);
         return FakeDesktop::visible_bounds(hwnd);
     }
-    void request_visible_bounds(WindowHandle hwnd, const PixelRect& target) override {
+    std::optional<FrameOffset> frame_offset(WindowHandle hwnd) override {
+        std::lock_guard lock(mutex_);
+        return FakeDesktop::frame_offset(hwnd);
+    }
+    PixelRect visible_bounds_by(WindowHandle hwnd, const FrameOffset&) override { return visible_bounds(hwnd); }
+    MoveAsked request_visible_bounds(WindowHandle hwnd, const PixelRect& target, const FrameOffset&) override {
         std::lock_guard lock(mutex_);
         ++moves;
         if (closed) ++moves_after_close;
         bounds[hwnd] = target;
+        return MoveAsked::asked;
     }
     bool is_window(WindowHandle hwnd) override {
         std::lock_guard lock(mutex_);
