@@ -1,6 +1,6 @@
 // Arranging 20 fixture windows with the glide off, as layouts of 1, 4 and 7 executables: the
-// whole apply (apply_layout, then its placement passes the way the program runs them: one
-// reading of the screens for the batch, each application on a placement worker of its own)
+// whole apply (apply_layout, then its placement passes the way the program runs them: on the
+// apply's reading of the screens, each application on a placement worker of its own)
 // against the floor, the same placement calls straight on Win32 with nothing of ours around
 // them, in the same rounds. Run under the Wine rig by scripts/bench.
 #include <windows.h>
@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/placement_workers.h"
@@ -112,7 +113,9 @@ struct Bench {
     // the last application reports its windows placed.
     void arrange() {
         Effects effects = apply_layout(engine, desktop, "Bench", "manual");
-        std::vector<Screen> batch_screens = desktop.list_screens();
+        // With nothing to glide the passes follow at once, on the screens the apply read.
+        auto read = std::exchange(engine.apply_screens, std::nullopt);
+        std::vector<Screen> batch_screens = read ? std::move(read->screens) : desktop.list_screens();
         std::size_t runs = 0;
         for (const Effect& e : effects) {
             const auto* g = std::get_if<Glide>(&e);

@@ -1,5 +1,7 @@
 #include "app/dispatcher.h"
 
+#include <utility>
+
 #include "app/login_toggle.h"
 #include "engine/apply_layout.h"
 #include "engine/apply_passes.h"
@@ -176,8 +178,13 @@ void Dispatcher::run_effects(const Effects& effects) {
 void Dispatcher::plan_glides(std::vector<GlideMove> moves, std::vector<FollowUp> follow_ups, bool demo) {
     const std::uint64_t generation = glide_generation.load();
     auto plan = plan_glide(std::move(moves), follow_ups, demo, generation, desktop_);
+    auto apply_screens = std::exchange(state_.engine.apply_screens, std::nullopt);
     if (plan && glides_.start(std::move(*plan))) return;
-    // Nothing to animate, or no thread for it: the placement passes run at once.
+    // Nothing to animate, or no thread for it: the placement passes run at once, on the screens
+    // the apply has just read.
+    if (apply_screens && !follow_ups.empty())
+        pass_screens_ = ScreenReading{FollowUpKind::PlacementPass, follow_ups.front().seq, apply_screens->at,
+                                      std::move(apply_screens->screens)};
     for (FollowUp& f : follow_ups) schedule_event(0, std::move(f));
 }
 

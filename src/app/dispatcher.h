@@ -84,7 +84,8 @@ private:
     // dispatcher_placement.cpp
     void place(const FollowUp& pass);
     // The screens for a pass: the passes that run together (one per application, posted at the
-    // same moment) share the reading the first of them took.
+    // same moment) share the reading the first of them took, or the apply's when they follow it
+    // at once.
     const std::vector<Screen>& pass_screens(const FollowUp& pass);
     void undo();
     void apply_for_these_screens();

@@ -146,6 +146,8 @@ Effects apply_layout(Engine& engine, Desktop& desktop, const std::string& name, 
         }
     }
     engine.demo = false;
+    engine.apply_screens.reset();
+    if (screens) engine.apply_screens = Engine::ScreensRead{now, std::move(*screens)};
 
     if (!handled.empty()) {
         effects.push_back(Arranged{name, handled, reason, total});

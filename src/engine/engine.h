@@ -32,6 +32,13 @@ struct Engine {
     std::map<std::string, PendingLaunch> pending_launches;  // by executable path, exact text
     std::optional<PendingResult> pending_result;
     std::optional<MonotonicTime> last_arranged_at;
+    // The screens the last apply read and when, for placement passes that run at once after it
+    // (no glide between): the same moment, so the same reading. Taken by whoever uses it.
+    struct ScreensRead {
+        MonotonicTime at;
+        std::vector<Screen> screens;
+    };
+    std::optional<ScreensRead> apply_screens;
     bool demo = false;  // only while an apply for the first-run demonstration runs
 };
 

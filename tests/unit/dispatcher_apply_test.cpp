@@ -250,6 +250,23 @@ TEST_F(DispatcherApply, PassesPostedTogetherShareOneReadingOfTheScreens) {
     }
 }
 
+// With nothing to glide the passes follow the apply at once: the same moment, the same reading.
+TEST_F(DispatcherApply, PassesThatFollowTheApplyAtOnceUseItsReading) {
+    desktop.animations = false;
+    dispatcher.dispatch(MenuChoice{"apply:Desk"});
+    std::vector<FollowUp> passes = posted_now();
+    ASSERT_EQ(passes.size(), 1u);
+    desktop.screen_listings = 0;
+    dispatcher.dispatch(passes[0]);
+    EXPECT_EQ(desktop.screen_listings, 0);
+    EXPECT_EQ(desktop.placements.size(), 1u);
+
+    // A pass of the same apply that comes later (a started application's windows) reads afresh.
+    advance(3.0);
+    dispatcher.dispatch(passes[0]);
+    EXPECT_EQ(desktop.screen_listings, 1);
+}
+
 // A refresh reads the screens once for the page's state and the tray menu's "(other screens)".
 TEST_F(DispatcherApply, ARefreshReadsTheScreensOnce) {
     desktop.screen_listings = 0;
