@@ -33,6 +33,15 @@ protected:
         state.toast->page_ready();
     }
     std::vector<std::string> toasts() { return toast_page.toast_titles(); }
+    // A layout "Two" of a (process 11) and b (process 22), placed by `runner`; returns b.
+    WindowHandle two_apps_placed_by(testing::RecordingPlacements& runner) {
+        add_layout("Two", {saved_window("C:\\a.exe", "a"), saved_window("C:\\b.exe", "b", std::nullopt, {0.5, 0, 0.5, 1})});
+        WindowHandle b = run("C:\\b.exe", "b");
+        state.engine.store = engine.store;
+        desktop.processes = {{1, 11}, {b, 22}};
+        dispatcher.attach_placements(runner);
+        return b;
+    }
     std::vector<FollowUp> posted_now() {
         std::vector<FollowUp> out;
         for (auto& [delay, event] : shell.posted)
@@ -156,12 +165,8 @@ TEST_F(DispatcherApply, FollowUpsOfTheCurrentApplyReachTheEngine) {
 // With a runner, nothing waits on an application on the loop: each application's windows are
 // placed, checked and put back by work handed to the runner, and placement reports back.
 TEST_F(DispatcherApply, WithARunnerPlacementVerifyAndUndoRunThereByApplicationAndReportBack) {
-    add_layout("Two", {saved_window("C:\\a.exe", "a"), saved_window("C:\\b.exe", "b", std::nullopt, {0.5, 0, 0.5, 1})});
-    WindowHandle b = run("C:\\b.exe", "b");
-    state.engine.store = engine.store;
-    desktop.processes = {{1, 11}, {b, 22}};
     testing::RecordingPlacements runner;
-    dispatcher.attach_placements(runner);
+    const WindowHandle b = two_apps_placed_by(runner);
 
     dispatcher.dispatch(MenuChoice{"apply:Two"});
     ASSERT_EQ(glides.started.size(), 1u);
@@ -204,12 +209,8 @@ TEST_F(DispatcherApply, WithARunnerPlacementVerifyAndUndoRunThereByApplicationAn
 // The passes a glide posts at its end (one per application) share one reading of the screens,
 // as do the verify passes; what may have changed the screens in between makes a reading afresh.
 TEST_F(DispatcherApply, PassesPostedTogetherShareOneReadingOfTheScreens) {
-    add_layout("Two", {saved_window("C:\\a.exe", "a"), saved_window("C:\\b.exe", "b", std::nullopt, {0.5, 0, 0.5, 1})});
-    WindowHandle b = run("C:\\b.exe", "b");
-    state.engine.store = engine.store;
-    desktop.processes = {{1, 11}, {b, 22}};
     testing::RecordingPlacements runner;
-    dispatcher.attach_placements(runner);
+    const WindowHandle b = two_apps_placed_by(runner);
     struct Case {
         const char* name;
         std::function<void()> between;

@@ -243,27 +243,6 @@ TEST_F(RunGlide, EachMoveIsOneCallWithTheOffsetReadOnceForTheGlide) {
     EXPECT_EQ(requests_of(1).back(), (PixelRect{960, 0, 960, 1080}));
 }
 
-// A handle whose move fails because the window is gone is not moved again (the system may give
-// the handle to another window); a refused move leaves the window in the glide.
-TEST_F(RunGlide, AWindowGoneMidGlideLeavesItAfterItsFailedMove) {
-    GlidePlan plan = plan_for({to({960, 0, 960, 1080}, {0, 0, 400, 300}, 1), to({0, 0, 960, 1080}, {0, 0, 400, 300}, 2),
-                               to({0, 0, 960, 540}, {0, 0, 400, 300}, 3)});
-    desktop.refused.insert(3);
-    std::size_t asked_before_close = 0;
-    clock.on_sleep = [&](int n) {
-        if (n == 20) {
-            asked_before_close = requests_of(2).size();
-            desktop.bounds.erase(2);
-        }
-    };
-    run(plan);
-    ASSERT_GT(asked_before_close, 0u);
-    EXPECT_EQ(requests_of(2).size(), asked_before_close + 1);  // the one that failed
-    EXPECT_GT(requests_of(3).size(), 50u);
-    EXPECT_EQ(requests_of(1).back(), (PixelRect{960, 0, 960, 1080}));
-    EXPECT_EQ(posted.size(), 1u);
-}
-
 // Each window's move is a step of its own: once another apply or an undo has the windows, not
 // one more is moved, even in the middle of a frame.
 TEST_F(RunGlide, AStopInTheMiddleOfAFrameMovesNoFurtherWindow) {
@@ -303,21 +282,43 @@ TEST_F(RunGlide, ABusyWindowIsAskedAgainOnlyOnceItHasTakenTheLastMove) {
     EXPECT_EQ(posted.size(), 1u);
 }
 
-// One that turns busy in the middle is found behind within twenty moves and not asked again
-// while it takes none.
-TEST_F(RunGlide, AWindowThatTurnsBusyMidGlideIsFoundBehindWithinTwentyMoves) {
-    GlidePlan plan = plan_for({to({960, 0, 960, 1080}, {0, 0, 400, 300}, 1), to({0, 0, 960, 1080}, {0, 0, 400, 300}, 2)});
-    std::size_t asked_before_busy = 0;
-    clock.on_sleep = [&](int n) {
-        if (n == 15) {
-            asked_before_busy = requests_of(2).size();
-            desktop.busy.insert(2);
-        }
+// Window 2 changes a third of a second in: gone, a handle whose move fails is not moved again
+// (the system may give the handle to another window); busy, it is found behind within twenty
+// moves and asked nothing more while it takes none. A refused move (window 3) leaves a window in
+// the glide.
+TEST_F(RunGlide, AWindowGoneOrTurnedBusyMidGlideIsAskedNoMore) {
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        std::size_t most_after;  // moves asked of window 2 after the change
     };
-    run(plan);
-    ASSERT_GT(asked_before_busy, 5u);
-    EXPECT_LE(requests_of(2).size(), asked_before_busy + 20);
-    EXPECT_GT(requests_of(1).size(), 50u);
+    const Case cases[] = {
+        {"gone", [&] { desktop.bounds.erase(2); }, 1},  // the one that failed
+        {"busy", [&] { desktop.busy.insert(2); }, 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        desktop = {};
+        GlidePlan plan = plan_for({to({960, 0, 960, 1080}, {0, 0, 400, 300}, 1),
+                                   to({0, 0, 960, 1080}, {0, 0, 400, 300}, 2), to({0, 0, 960, 540}, {0, 0, 400, 300}, 3)});
+        desktop.refused.insert(3);
+        std::size_t asked_before = 0;
+        clock = {};
+        clock.on_sleep = [&](int n) {
+            if (n != 20) return;
+            asked_before = requests_of(2).size();
+            c.change();
+        };
+        posted.clear();
+        run(plan);
+        ASSERT_GT(asked_before, 5u);
+        std::size_t after = requests_of(2).size() - asked_before;
+        EXPECT_LE(after, c.most_after);
+        EXPECT_GE(after, 1u);
+        EXPECT_GT(requests_of(3).size(), 50u);
+        EXPECT_EQ(requests_of(1).back(), (PixelRect{960, 0, 960, 1080}));
+        EXPECT_EQ(posted.size(), 1u);
+    }
 }
 
 }  // namespace
