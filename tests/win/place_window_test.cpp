@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,33 @@ TEST_F(PlaceWindowOnScreens, KeepsAWindowThatRefusesItsSizeFlushRightOnTheScreen
         PixelRect flush_left{work.x, work.y + 50, 600, 400};
         EXPECT_EQ(place(hwnd, flush_left, screen, false), (PixelRect{work.x, work.y + 50, 900, 400}));
     }
+}
+
+// The glide's move: the offset read once, one asynchronous SetWindowPos per move, and a move of
+// a window that is gone reported as such (its handle is not moved again).
+TEST(GlideMove, TakesTheOffsetReadOnceAndTellsAGoneWindowFromALiveOne) {
+    Win32ApiImpl api;
+    auto fixture = FixtureProcess::start({"title=Glided;rect=100,100,640,480"});
+    ASSERT_TRUE(fixture);
+    const WindowHandle hwnd = fixture->window("Glided");
+    ASSERT_NE(hwnd, 0u);
+    std::optional<FrameOffset> offset = frame_offset(api, hwnd);
+    ASSERT_TRUE(offset);
+    const PixelRect outer = api.window_rect(hwnd).value();
+    const PixelRect visible = visible_bounds(api, hwnd);
+    EXPECT_EQ((PixelRect{visible.x + offset->x, visible.y + offset->y, visible.w + offset->w, visible.h + offset->h}),
+              outer);
+
+    const PixelRect target{300, 200, 500, 400};
+    EXPECT_EQ(request_visible_bounds(api, hwnd, target, *offset), MoveAsked::asked);
+    // Asked without waiting: the fixture's thread carries it out a moment later.
+    for (int i = 0; i < 200 && visible_bounds(api, hwnd) != target; ++i) api.pause_ms(10);
+    EXPECT_EQ(visible_bounds(api, hwnd), target);
+
+    fixture.reset();  // ends the fixture and its window
+    EXPECT_FALSE(api.is_window(hwnd));
+    EXPECT_FALSE(frame_offset(api, hwnd));
+    EXPECT_EQ(request_visible_bounds(api, hwnd, target, *offset), MoveAsked::gone);
 }
 
 }  // namespace
