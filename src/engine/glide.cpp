@@ -25,42 +25,55 @@ Clock::time_point frame_time(Clock::time_point start, std::uint64_t frame) {
     return start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(double(frame) / kFramesPerS));
 }
 
-// A move being watched, and every move asked after it: the window keeps up while it stands at
-// one of them. Reading where a window stands does not wait for its application.
-struct Watch {
-    // Where the window stood when the watched move was asked for, when that is known.
-    std::optional<PixelRect> before;
-    std::vector<PixelRect> asked;
-};
-
-// It has taken a move once it stands where one was asked, or somewhere else than before (a
-// window may keep a size of its own); not knowing where it stood before, at an asked corner.
-bool kept_up(const Watch& watch, const PixelRect& now) {
-    for (const PixelRect& r : watch.asked)
-        if (now == r) return true;
-    if (watch.before) return now != *watch.before;
-    for (const PixelRect& r : watch.asked)
-        if (now.x == r.x && now.y == r.y) return true;
-    return false;
+// How many of the moves asked since a window was last seen (in order) it has taken, judged by
+// where it stands now. A window may keep a size of its own, so its corner also counts; one that
+// stands somewhere none was asked has gone its own way, and the placement pass after the glide
+// puts it right. Reading where a window stands does not wait for its application.
+std::size_t taken_of(const std::vector<PixelRect>& asked, const PixelRect& seen, const PixelRect& now) {
+    for (std::size_t i = asked.size(); i-- > 0;)
+        if (now == asked[i]) return i + 1;
+    if (now == seen) return 0;
+    for (std::size_t i = asked.size(); i-- > 0;)
+        if (now.x == asked[i].x && now.y == asked[i].y) return i + 1;
+    return asked.size();
 }
 
-// How closely a window is watched: its first move is looked at before the second; then, as long
-// as it keeps up, every tenth move is looked at ten moves later (a window that keeps up costs
-// one call a frame). One found behind is asked nothing more until it has caught up, and then
-// each move is looked at before the next until it has kept up three times in a row: a busy
-// application has at most twenty moves waiting for it, then one at a time.
-constexpr std::size_t kCheckEvery = 10;
-constexpr int kKeptUpToTrustAgain = 3;
+// A busy application takes each move late, and every move asked meanwhile queues up behind it.
+// A window not yet trusted is asked its next move only once it has taken the last one: its
+// first move is looked at before the second, and one found behind is asked nothing until it has
+// caught up, then each move is looked at before the next until it has kept up ten times in a
+// row. A trusted window is looked at once it has ten moves not seen taken (a window that keeps
+// up costs one call a frame); all but the last one taken, it stays trusted.
+constexpr std::size_t kTrustedUnseen = 10;
+constexpr int kKeptUpToTrustAgain = 10;
 
 // What the glide keeps of one window.
 struct Flight {
     FrameOffset offset;  // read once: the exact placement after the glide corrects any change
     PixelRect last;      // where it was last asked to go (at first, where it stood)
+    PixelRect seen;      // where it stood when the first of `unseen` was asked
+    std::vector<PixelRect> unseen;  // moves asked since it was last seen to have taken them all
     bool out = false;    // hung, gone or never there: left where it is
-    int close_checks = 1;  // moves still to be looked at before the next
-    std::size_t asked = 0;
-    std::optional<Watch> watch;
+    bool trusted = false;
+    int to_trust = 1;    // moves still to be seen taken, one by one, before it is trusted
 };
+
+// Whether the window may be asked its next move now, looking where it stands if that is due.
+bool may_ask(Flight& f, Desktop& desktop, WindowHandle hwnd) {
+    if (f.unseen.empty() || (f.trusted && f.unseen.size() < kTrustedUnseen)) return true;
+    const PixelRect now = desktop.visible_bounds_by(hwnd, f.offset);
+    const std::size_t taken = taken_of(f.unseen, f.seen, now);
+    if (taken > 0) f.seen = now;
+    f.unseen.erase(f.unseen.begin(), f.unseen.begin() + std::ptrdiff_t(taken));
+    if (f.unseen.empty()) {
+        if (!f.trusted && --f.to_trust <= 0) f.trusted = true;
+        return true;
+    }
+    if (f.trusted && f.unseen.size() == 1) return true;  // the last, asked a frame ago, on its way
+    f.trusted = false;
+    f.to_trust = kKeptUpToTrustAgain;
+    return false;
+}
 
 }  // namespace
 
@@ -90,7 +103,7 @@ void run_glide(const GlidePlan& plan, Desktop& desktop, GlideClock& clock, const
     std::vector<Flight> flights(plan.moves.size());
     for (std::size_t k = 0; k < plan.moves.size(); ++k) {
         Flight& f = flights[k];
-        f.last = plan.moves[k].from;
+        f.last = f.seen = plan.moves[k].from;
         // A hung application would never take its moves.
         auto offset = desktop.is_hung(plan.moves[k].hwnd) ? std::nullopt : desktop.frame_offset(plan.moves[k].hwnd);
         f.out = !offset;
@@ -108,24 +121,12 @@ void run_glide(const GlidePlan& plan, Desktop& desktop, GlideClock& clock, const
             const WindowHandle hwnd = plan.moves[k].hwnd;
             PixelRect rect = rect_at(plan, k, i, t);
             if (rect == f.last) continue;
-            std::optional<PixelRect> seen;
-            if (f.watch && (f.close_checks > 0 || f.watch->asked.size() >= kCheckEvery)) {
-                seen = desktop.visible_bounds_by(hwnd, f.offset);
-                if (!kept_up(*f.watch, *seen)) {
-                    f.close_checks = kKeptUpToTrustAgain;
-                    continue;
-                }
-                if (f.close_checks > 0) --f.close_checks;
-                f.watch.reset();
-            }
+            if (!may_ask(f, desktop, hwnd)) continue;
             MoveAsked result = desktop.request_visible_bounds(hwnd, rect, f.offset);
             // A handle that is gone may come back as another window's: it is not moved again.
             if (result == MoveAsked::gone) f.out = true;
             if (result != MoveAsked::asked) continue;
-            if (f.asked == 0) seen = f.last;  // where it stood at the start
-            ++f.asked;
-            if (f.watch) f.watch->asked.push_back(rect);
-            else if (f.close_checks > 0 || f.asked % kCheckEvery == 0) f.watch = Watch{seen, {rect}};
+            f.unseen.push_back(rect);
             f.last = rect;
         }
         if (!current || t >= plan.total_s) break;

@@ -283,8 +283,8 @@ TEST_F(RunGlide, ABusyWindowIsAskedAgainOnlyOnceItHasTakenTheLastMove) {
 }
 
 // Window 2 changes a third of a second in: gone, a handle whose move fails is not moved again
-// (the system may give the handle to another window); busy, it is found behind within twenty
-// moves and asked nothing more while it takes none. A refused move (window 3) leaves a window in
+// (the system may give the handle to another window); busy, it is found behind within ten moves
+// and asked nothing more while it takes none. A refused move (window 3) leaves a window in
 // the glide.
 TEST_F(RunGlide, AWindowGoneOrTurnedBusyMidGlideIsAskedNoMore) {
     struct Case {
@@ -294,7 +294,7 @@ TEST_F(RunGlide, AWindowGoneOrTurnedBusyMidGlideIsAskedNoMore) {
     };
     const Case cases[] = {
         {"gone", [&] { desktop.bounds.erase(2); }, 1},  // the one that failed
-        {"busy", [&] { desktop.busy.insert(2); }, 20},
+        {"busy", [&] { desktop.busy.insert(2); }, 10},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -319,6 +319,39 @@ TEST_F(RunGlide, AWindowGoneOrTurnedBusyMidGlideIsAskedNoMore) {
         EXPECT_EQ(requests_of(1).back(), (PixelRect{960, 0, 960, 1080}));
         EXPECT_EQ(posted.size(), 1u);
     }
+}
+
+// Window 2 turns slow once trusted: from the eighth frame on it takes its oldest waiting move
+// every third frame. It is found behind with at most ten moves waiting, and from then on it has
+// at most one waiting at a time.
+TEST_F(RunGlide, AWindowFoundBehindHasOneMoveWaitingAtATime) {
+    GlidePlan plan = plan_for({to({960, 0, 960, 1080}, {0, 0, 400, 300}, 1), to({0, 0, 960, 1080}, {0, 0, 400, 300}, 2)});
+    std::size_t asked_before = 0, took = 0, peak = 0, most_after_peak = 0, asked_after_peak = 0;
+    bool drained = false;
+    clock.on_sleep = [&](int n) {
+        if (n == 8) {
+            asked_before = requests_of(2).size();
+            desktop.busy.insert(2);
+        }
+        if (n <= 8) return;
+        std::vector<PixelRect> asked = requests_of(2);
+        if (n % 3 == 0 && asked_before + took < asked.size()) desktop.bounds[2] = asked[asked_before + took++];
+        const std::size_t waiting = asked.size() - asked_before - took;
+        if (!drained) {
+            peak = std::max(peak, waiting);
+            drained = peak > 1 && waiting == 0;
+            asked_after_peak = asked.size();
+        } else {
+            most_after_peak = std::max(most_after_peak, waiting);
+        }
+    };
+    run(plan);
+    EXPECT_GT(peak, 1u);
+    EXPECT_LE(peak, 10u);
+    ASSERT_TRUE(drained);
+    EXPECT_LE(most_after_peak, 1u);
+    EXPECT_GE(requests_of(2).size() - asked_after_peak, 3u);  // and it was still asked to move
+    EXPECT_EQ(requests_of(1).back(), (PixelRect{960, 0, 960, 1080}));
 }
 
 }  // namespace
