@@ -121,6 +121,13 @@ TEST_F(GlideUndoOnTheRig, ApplyGlideAndUndoKeepTheForegroundAndTheStackingOrder)
                          saved_at(*second, {-640, 312, 640, 512}, exe, "Glider")});
     SetForegroundWindow(users);
     ASSERT_EQ(GetForegroundWindow(), users) << "the rig would not give the user's window the foreground";
+    // On Windows the foreground window comes to the front; under Wine the raise sometimes never
+    // came, or came only when the apply handed the foreground back, and the order read before it
+    // was not the user's. The user's window is put in front as Windows would.
+    SetWindowPos(users, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    const auto raised_by = std::chrono::steady_clock::now() + 2s;
+    while (stacking_of(windows).front() != users && std::chrono::steady_clock::now() < raised_by) wait_on_clock(5ms);
+    ASSERT_EQ(stacking_of(windows).front(), users) << "the user's window did not come to the front";
     const std::vector<HWND> order = stacking_of(windows);
     ASSERT_EQ(order.size(), 4u);
 
