@@ -31,7 +31,7 @@
 namespace brimlet::bench {
 namespace {
 
-constexpr int kWindows = 20;
+constexpr int kWindows = 20;  // the layouts compared by executables
 constexpr int kRounds = 30;
 constexpr int kWarmRounds = 3;
 
@@ -72,12 +72,16 @@ struct Bench {
     Reports reports;
     PlacementWorkers workers{std::make_shared<Win32Desktop>(api), [this](AppEvent e) { reports.post(std::move(e)); }};
 
-    // A 5 x 4 grid over every screen, window i of the layout in cell i.
+    int count = kWindows;
+
+    // A grid five wide over every screen, window i of the layout in cell i.
     bool set_up(std::string& error) {
         screens = list_screens(api);
         std::vector<WindowEntry> listed = list_windows(api);
         Layout layout{setup_key(screens), {}, std::nullopt, 1.0, {}};
-        for (int i = 0; i < kWindows; ++i) {
+        const int per_screen = (count + int(screens.size()) - 1) / int(screens.size());
+        const int rows = (per_screen + 4) / 5;
+        for (int i = 0; i < count; ++i) {
             std::string title = "Arranged " + std::to_string(i + 1);
             auto it = std::find_if(listed.begin(), listed.end(), [&](const WindowEntry& e) { return e.title == title; });
             if (it == listed.end()) {
@@ -87,7 +91,7 @@ struct Bench {
             windows.push_back(it->hwnd);
             const Screen& s = screens[i % screens.size()];
             int cell = i / int(screens.size());
-            Unit unit{(cell % 5) * 0.2, (cell / 5) * 0.25, 0.2, 0.25};
+            Unit unit{(cell % 5) * 0.2, double(cell / 5) / rows, 0.2, 1.0 / rows};
             layout.windows.push_back(SavedWindow{"Fixture", it->exe, title, s.uuid, s.name, unit, std::nullopt, std::nullopt});
             assignments.push_back({layout.windows.back(), it->hwnd});
         }
@@ -95,7 +99,7 @@ struct Bench {
         return true;
     }
     void scatter() {
-        for (int i = 0; i < kWindows; ++i) {
+        for (int i = 0; i < count; ++i) {
             PixelRect r = start_rect(i);
             SetWindowPos(reinterpret_cast<HWND>(windows[i]), nullptr, r.x, r.y, r.w, r.h,
                          SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
@@ -136,17 +140,18 @@ struct Bench {
 };
 
 struct Figures {
-    int executables;
+    int executables, windows;
     double whole_ms, floor_ms, bare_ms;
 };
 
-// One layout of 20 windows over `executables` applications, one process each.
-bool measure(int executables, Figures& out, std::string& error) {
+// One layout of `windows` windows over `executables` applications, one process each.
+bool measure(int executables, int windows, Figures& out, std::string& error) {
     std::vector<std::vector<std::string>> specs(executables);
-    for (int i = 0; i < kWindows; ++i)
+    for (int i = 0; i < windows; ++i)
         specs[i % executables].push_back("title=Arranged " + std::to_string(i + 1) + ";rect=" + rect_text(start_rect(i)));
     std::shared_ptr<void> fixtures = open_fixture_windows(specs, error, executables > 1);
     Bench b;
+    b.count = windows;
     if (!fixtures || !b.set_up(error)) return false;
     std::vector<std::pair<WindowHandle, PixelRect>> targets;
     for (const Assignment& a : b.assignments) targets.push_back({a.hwnd, placement_target(a.saved, b.screens).target});
@@ -171,13 +176,13 @@ bool measure(int executables, Figures& out, std::string& error) {
         if (!warm && n == targets.size()) bare.push_back(us);
     }
     b.workers.stop(std::chrono::milliseconds(2000));
-    const std::size_t expected = std::size_t(kWindows) * (kRounds + kWarmRounds);
+    const std::size_t expected = std::size_t(windows) * (kRounds + kWarmRounds);
     if (placed_whole != expected || placed_floor != expected) {
         error = "windows not at their targets (" + std::to_string(placed_whole) + " and " + std::to_string(placed_floor) +
                 " of " + std::to_string(expected) + ")";
         return false;
     }
-    out = {executables, median(whole) / 1000, median(floor) / 1000, bare.empty() ? 0.0 : median(bare) / 1000};
+    out = {executables, windows, median(whole) / 1000, median(floor) / 1000, bare.empty() ? 0.0 : median(bare) / 1000};
     return true;
 }
 
@@ -186,23 +191,26 @@ bool measure(int executables, Figures& out, std::string& error) {
 
 int main() {
     using namespace brimlet::bench;
+    // 20 windows over 1, 4 and 7 executables; then 10 and 40 windows over 4, to see the cost grow
+    // with the windows.
+    const std::pair<int, int> layouts[] = {{1, kWindows}, {4, kWindows}, {7, kWindows}, {4, 10}, {4, 40}};
     std::vector<Figures> figures;
-    for (int executables : {1, 4, 7}) {
+    for (auto [executables, windows] : layouts) {
         std::string error;
         Figures f{};
-        if (!measure(executables, f, error)) {
-            std::fprintf(stderr, "apply_bench (%d executables): %s\n", executables, error.c_str());
+        if (!measure(executables, windows, f, error)) {
+            std::fprintf(stderr, "apply_bench (%d windows, %d executables): %s\n", windows, executables, error.c_str());
             return 1;
         }
         figures.push_back(f);
     }
-    std::printf("arranging %d fixture windows, glide off; medians of %d rounds each\n", kWindows, kRounds);
+    std::printf("arranging fixture windows, glide off; medians of %d rounds each\n", kRounds);
     std::printf("floor: the placement calls straight on Win32 (the screens once, then per window in turn: exists,\n"
                 "hung, bounds, maximised, the two monitor lookups, the move, the read-back)\n\n");
     for (const Figures& f : figures)
-        std::printf("%d executable%s: whole apply %.2f ms, floor %.2f ms: ratio %.2f (goal: at most 1.2); "
-                    "one bare SetWindowPos per window %.2f ms\n",
-                    f.executables, f.executables == 1 ? " " : "s", f.whole_ms, f.floor_ms, f.whole_ms / f.floor_ms,
-                    f.bare_ms);
+        std::printf("%2d windows, %d executable%s: whole apply %.2f ms (%.2f a window), floor %.2f ms: ratio %.2f "
+                    "(goal: at most 1.2); one bare SetWindowPos per window %.2f ms\n",
+                    f.windows, f.executables, f.executables == 1 ? " " : "s", f.whole_ms, f.whole_ms / f.windows,
+                    f.floor_ms, f.whole_ms / f.floor_ms, f.bare_ms);
     return 0;
 }
