@@ -173,7 +173,8 @@ rig_build_tool() {
   local stamp
   stamp=$(cat "${sources[@]}" "$src"/rig_tools/*.h "$src"/common/*.h | sha256sum | cut -d' ' -f1)
   [[ -x $rig_tool && $(cat "$out/stamp" 2>/dev/null) == "$stamp" ]] && return 0
-  rm -rf "$out" && mkdir -p "$out/obj"
+  # The rig may be up and running the old tool: the new one takes its place in one rename.
+  rm -rf "$out/obj" "$out/stamp" && mkdir -p "$out/obj"
   local -a pids=() objects=()
   local i=0
   for source in "${sources[@]}"; do
@@ -188,7 +189,8 @@ rig_build_tool() {
   local failed=
   for pid in "${pids[@]}"; do wait "$pid" || failed=1; done
   [[ -z $failed ]] || return 1
-  "$compiler" -static "${objects[@]}" -luser32 -lgdi32 -lshell32 -o "$rig_tool" || return 1
+  "$compiler" -static "${objects[@]}" -luser32 -lgdi32 -lshell32 -o "$rig_tool.new" || return 1
+  mv -f "$rig_tool.new" "$rig_tool"
   echo "$stamp" >"$out/stamp"
 }
 

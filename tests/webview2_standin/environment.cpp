@@ -48,6 +48,11 @@ HRESULT Environment::CreateCoreWebView2Controller(HWND parent,
         return now;
     }
     const HRESULT later = take_hook(Hook::ControllerLater);
+    if (take_held(Hook::ControllerHeld)) {
+        hold("CreateCoreWebView2Controller completion",
+             [self = ComRef<Environment>(this), done = ComRef<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler>(handler)] {});
+        return S_OK;
+    }
     const int view = next_id();
     RECT client{};
     GetClientRect(parent, &client);

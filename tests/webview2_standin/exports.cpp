@@ -30,9 +30,14 @@ HRESULT create_environment(PCWSTR browser_folder, PCWSTR data_folder, ICoreWebVi
     // No driver is as if no runtime were installed.
     if (!link_acquire()) return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
     const HRESULT later = take_hook(Hook::EnvironmentLater);
+    const bool held = take_held(Hook::EnvironmentHeld);
     auto environment = make<Environment>();
     link_release();  // the environment holds the link now
     ComRef<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler> done(handler);
+    if (held) {
+        hold("CreateCoreWebView2Environment completion", [environment, done] {});
+        return S_OK;
+    }
     const int request = next_id();
     Message message("environment");
     message.number("id", request).text("arguments",
@@ -68,16 +73,22 @@ extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE GetAvailableCoreWebView2
     return standin::co_task_string(STANDIN_SDK_VERSION " stand-in", version);
 }
 
-BOOL WINAPI DllMain(HINSTANCE self, DWORD reason, LPVOID) {
+BOOL WINAPI DllMain(HINSTANCE self, DWORD reason, LPVOID ending) {
     if (reason == DLL_PROCESS_ATTACH) {
         // Which file the host loaded: the one it wrote out, or one lying somewhere else.
         wchar_t path[MAX_PATH] = {};
         GetModuleFileNameW(self, path, MAX_PATH);
         standin::log_line("loaded from " + standin::utf8(path));
     }
-    // What the host never released, and completions it never saw, at the end of the process.
-    if (reason == DLL_PROCESS_DETACH)
+    // What the host never released, at the end of the process. What the stand-in itself still
+    // holds (tasks not run, replies not come, completions held back) is let go first, so every
+    // object left is one the host holds. Only when the process ends: its other threads are gone.
+    if (reason == DLL_PROCESS_DETACH && ending) {
+        const int tasks = standin::drop_tasks();
+        const int replies = standin::link_drop();
         standin::log_line_if_free("unloaded; live objects: " + standin::live_objects() +
-                                  "; pending tasks: " + std::to_string(standin::pending_tasks()));
+                                  "; pending tasks: " + std::to_string(tasks) + "; awaited replies: " +
+                                  std::to_string(replies));
+    }
     return TRUE;
 }

@@ -24,7 +24,8 @@ bool loaded = false;
 bool hook_named(std::string_view name, Hook& hook) {
     static const std::pair<std::string_view, Hook> names[] = {
         {"environment-now", Hook::EnvironmentNow}, {"environment-later", Hook::EnvironmentLater},
-        {"controller-now", Hook::ControllerNow},   {"controller-later", Hook::ControllerLater},
+        {"environment-held", Hook::EnvironmentHeld}, {"controller-now", Hook::ControllerNow},
+        {"controller-later", Hook::ControllerLater}, {"controller-held", Hook::ControllerHeld},
         {"response", Hook::Response}};
     for (const auto& [text, value] : names)
         if (name == text) {

@@ -24,6 +24,7 @@ SOCKET link_socket = INVALID_SOCKET;
 std::thread reader;
 std::mutex send_mutex;
 int users = 0;
+bool process_ending = false;
 int generation = 0;
 int last_id = 0;
 std::map<int, Handler> replies;
@@ -157,14 +158,32 @@ bool link_acquire() {
 
 void link_release() {
     if (users == 0 || --users > 0) return;
-    shutdown(link_socket, SD_BOTH);
+    // Closed in order: only our side first, then the reader takes what the driver still sends
+    // until the driver closes its side. A socket closed with unread data in it is reset, and the
+    // driver would lose the last operations sent (the views' closing among them).
+    const DWORD drain_ms = 5000;  // a driver that never closes its side does not hold us for good
+    setsockopt(link_socket, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&drain_ms), sizeof drain_ms);
+    shutdown(link_socket, SD_SEND);
+    if (reader.joinable()) {
+        if (process_ending) reader.detach();
+        else reader.join();
+    }
     closesocket(link_socket);
     link_socket = INVALID_SOCKET;
-    if (reader.joinable()) reader.join();
     ++generation;  // whatever the old reader posted is not for the next link
     replies.clear();
     views.clear();
     link_handlers.clear();
+}
+
+int link_drop() {
+    process_ending = true;
+    std::map<int, Handler> awaited;
+    awaited.swap(replies);
+    const int count = static_cast<int>(awaited.size());
+    awaited.clear();  // may release the last environment, and with it the link
+    if (reader.joinable()) reader.detach();  // a thread the process has ended
+    return count;
 }
 
 bool send(Message& message) {

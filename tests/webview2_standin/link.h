@@ -34,6 +34,9 @@ using Handler = std::function<void(const rapidjson::Value&)>;
 // user comes; the last user's release closes the link and joins its reader.
 bool link_acquire();
 void link_release();
+// At the end of the process: the replies still awaited are let go (with what they hold) and the
+// link no longer waits for its reader, which the process has ended; gives how many there were.
+int link_drop();
 bool send(Message& message);
 int next_id();
 // The driver's reply to the request `id`, on the loop.

@@ -2,9 +2,12 @@
 
 #include <windows.h>
 
-#include <atomic>
+#include <cstdint>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <utility>
+#include <vector>
 
 #include "log.h"
 
@@ -19,15 +22,25 @@ struct Task {
 };
 
 HWND loop_window = nullptr;
-std::atomic<int> pending{0};
+// Posted by number, so that the end of the process can let go of what was never run.
+std::mutex tasks_mutex;
+std::map<std::uint64_t, Task> tasks;
+std::uint64_t last_task = 0;
+std::vector<Task> held;
 int host_depth = 0;
 std::string host_current;
 
 LRESULT CALLBACK on_message(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     if (message != kRun) return DefWindowProcW(window, message, wparam, lparam);
-    std::unique_ptr<Task> task(reinterpret_cast<Task*>(lparam));
-    --pending;
-    task->run();
+    Task task;
+    {
+        std::lock_guard lock(tasks_mutex);
+        auto found = tasks.find(static_cast<std::uint64_t>(lparam));
+        if (found == tasks.end()) return 0;
+        task = std::move(found->second);
+        tasks.erase(found);
+    }
+    task.run();
     return 0;
 }
 
@@ -46,16 +59,38 @@ bool loop_start() {
 }
 
 void post(std::string what, std::function<void()> task) {
-    auto* item = new Task{std::move(what), std::move(task)};
-    ++pending;
-    if (!PostMessageW(loop_window, kRun, 0, reinterpret_cast<LPARAM>(item))) {
-        --pending;
-        log_line("could not post " + item->what);
-        delete item;
+    std::unique_lock lock(tasks_mutex);
+    const std::uint64_t number = ++last_task;
+    tasks[number] = Task{std::move(what), std::move(task)};
+    if (!PostMessageW(loop_window, kRun, 0, static_cast<LPARAM>(number))) {
+        Task lost = std::move(tasks[number]);
+        tasks.erase(number);
+        lock.unlock();
+        log_line("could not post " + lost.what);
     }
 }
 
-int pending_tasks() { return pending.load(); }
+int pending_tasks() {
+    std::lock_guard lock(tasks_mutex);
+    return static_cast<int>(tasks.size());
+}
+
+void hold(std::string what, std::function<void()> completion) {
+    log_line(what + " held back (asked for)");
+    std::lock_guard lock(tasks_mutex);
+    held.push_back(Task{std::move(what), std::move(completion)});
+}
+
+int drop_tasks() {
+    std::map<std::uint64_t, Task> left;
+    std::vector<Task> kept;
+    {
+        std::lock_guard lock(tasks_mutex);
+        left.swap(tasks);
+        kept.swap(held);
+    }
+    return static_cast<int>(left.size() + kept.size());  // released here, outside the lock
+}
 
 void call_host(const std::string& what, const std::function<void()>& call) {
     if (host_depth > 0) log_line("nested: " + what + " inside " + host_current);

@@ -82,6 +82,10 @@ test('after the browser process ends, the environment and both views are made ag
       (await receivedStates(session)) > 0, 20000);
     await waitFor('the toast view made again', () =>
       session.driver.views().some(v => v.kind === 'toast' && !v.closed && !before.includes(v.id)));
+    // The closing reached the browser's side too (a link closed with unread data in it was reset,
+    // and the driver lost the last operations sent: the old views stayed open there).
+    await waitFor('the old views closed in the driver', () =>
+      before.every(id => session.driver.views().find(v => v.id === id).closed), 5000);
     const log = await session.standinLog();
     // Every old controller was closed before the new environment was asked for.
     const created = log.filter(l => l.startsWith('CreateCoreWebView2EnvironmentWithOptions browserFolder'));

@@ -146,7 +146,7 @@ export class BrimletSession {
     delete this.env.BRIMLET_PAGE_BRIDGE;  // a view that fails must not fall back to the bridge
     const program = this.#spawn(installed, [], env, startIn);
     this.origin = 'http://brimlet.localhost';
-    if (!/(^|,)(environment|controller)-(now|later)(#1)?(=|,|$)/.test(fail)) {
+    if (!/(^|,)(environment|controller)-(now|later|held)(#1)?(=|,|$)/.test(fail)) {
       await waitFor('the main view on its page', () => this.page?.url().startsWith(`${this.origin}/`));
     }
     return program;
