@@ -57,7 +57,10 @@ function lines(socket, onLine) {
 
 export class StandinDriver {
   // executablePath: Chromium; onPage(page, view): called for every page a view gets, before the
-  // host's first script or navigation (the tests' own recorders go there).
+  // host's first script or navigation (the tests' own recorders go there); loopback: the
+  // address the browser sends every *.localhost name to instead of 127.0.0.1 (where WebView2
+  // sends them), so that a test listening there for requests that leak has that address to
+  // itself while other runs on the machine listen on theirs.
   static async start(options = {}) {
     const driver = new StandinDriver(options);
     await new Promise((resolve, reject) => {
@@ -153,6 +156,18 @@ export class StandinDriver {
     return answered;
   }
 
+  // Loads url in a page of the views' browser that no view owns, so nothing intercepts it: it
+  // goes where a request the host left alone would go (a test's check that it hears a leak).
+  async probe(url) {
+    await this.#ensureBrowser();
+    const page = await this.#context.newPage();
+    try {
+      await page.goto(url, { timeout: 5000 }).catch(() => {});
+    } finally {
+      await page.close().catch(() => {});
+    }
+  }
+
   async stop() {
     for (const connection of this.#connections) connection.socket.destroy();
     await new Promise(r => this.#server.close(r));
@@ -187,9 +202,10 @@ export class StandinDriver {
     if (this.#browser?.isConnected()) return;
     this.#launching ??= (async () => {
       // A server, so that its process can be ended as a browser process ends.
+      const { loopback } = this.#options;
       const server = await chromium.launchServer({
         executablePath: this.#options.executablePath ?? '/usr/bin/chromium',
-        args: defaultArgs,
+        args: loopback ? [...defaultArgs, `--host-resolver-rules=MAP *.localhost ${loopback}, MAP localhost ${loopback}`] : defaultArgs,
       });
       const browser = await chromium.connect(server.wsEndpoint());
       this.#context = await browser.newContext();

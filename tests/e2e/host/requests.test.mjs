@@ -13,9 +13,12 @@ import { BrimletSession, waitFor } from '../support/brimlet_session.mjs';
 const repo = resolve(dirname(fileURLToPath(import.meta.url)), '../../..');
 const build = process.env.BRIMLET_WINDOWS_BUILD ?? join(repo, 'build/windows');
 
-// Requests that reach 127.0.0.1 at the ports a leaked one would use: a connection that sends
+// Requests that reach loopback at the ports a leaked one would use: a connection that sends
 // anything (an HTTP request line, a TLS hello). Chromium also opens bare connections ahead of
-// time (preconnects) that carry nothing; those are not requests.
+// time (preconnects) that carry nothing; those are not requests. WebView2 sends *.localhost to
+// 127.0.0.1; the stand-in's browser sends it to a loopback address of this run's own, so that
+// another run on the machine, listening at the same ports, is not in the way.
+const loopback = `127.${2 + Math.floor(Math.random() * 250)}.${Math.floor(Math.random() * 256)}.${2 + Math.floor(Math.random() * 250)}`;
 const heard = [];
 const listeners = [];
 let session;
@@ -25,11 +28,15 @@ before(async () => {
       socket.once('data', data => heard.push(`${port}: ${data.toString('latin1').slice(0, 60)}`));
       setTimeout(() => socket.destroy(), 2000);
     });
-    await new Promise((ok, fail) => { server.once('error', fail); server.listen(port, '127.0.0.1', ok); });
+    await new Promise((ok, fail) => { server.once('error', fail); server.listen(port, loopback, ok); });
     listeners.push(server);
   }
-  session = await BrimletSession.start({ host: 'webview2' });
+  session = await BrimletSession.start({ host: 'webview2', loopback });
   await waitFor('the first state', async () => (await session.states()).length > 0);
+  // The listeners hear what leaks: a page no view owns goes to them.
+  await session.driver.probe('http://brimlet.localhost:8080/leak-probe');
+  await waitFor('the probe heard', () => heard.some(h => h.startsWith('8080: GET /leak-probe ')));
+  heard.length = 0;
 });
 after(async () => {
   await session?.stop();
@@ -74,17 +81,23 @@ test('a response that cannot be made is answered with an empty 500', async () =>
   assert.deepEqual(answer, { status: 500, type: null, length: 0 });
   const seen = await requestFor('http://brimlet.localhost/index.html?made-to-fail');
   assert.deepEqual({ answer: seen.answer, status: seen.status }, { answer: 'fulfil', status: 500 });
+  // The main page's own address, raised as the browser raises it.
+  session.driver.fail('response');
+  const { answer: raised, status, headers, body } = await session.driver.raiseRequest('main', 'http://brimlet.localhost/index.html');
+  assert.deepEqual({ raised, status, headers, body: body.length }, { raised: 'fulfil', status: 500, headers: [], body: 0 });
   assert.deepEqual(heard, []);
 });
 
-test('the pages and the program\'s icon are served with their content types, the pages byte for byte', async () => {
+test('the pages and the program\'s icon are served with their content types, the pages byte for byte; an unknown path gets 404', async () => {
   const fetched = await session.page.evaluate(async () => {
     const one = async path => {
       const r = await fetch(path);
       return { status: r.status, type: r.headers.get('content-type'), bytes: Array.from(new Uint8Array(await r.arrayBuffer())) };
     };
-    return { main: await one('/index.html'), toast: await one('/toast.html'), icon: await one('/icon/app.brimlet.Brimlet') };
+    return { main: await one('/index.html'), toast: await one('/toast.html'), icon: await one('/icon/app.brimlet.Brimlet'),
+      none: await one('/none') };
   });
+  assert.deepEqual(fetched.none, { status: 404, type: 'text/plain', bytes: [] });
   for (const page of ['main', 'toast']) {
     const embedded = await readFile(join(build, 'pages', `${page}.html`));
     assert.equal(fetched[page].status, 200, page);

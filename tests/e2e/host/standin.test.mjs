@@ -13,6 +13,9 @@ after(async () => { await session?.stop(); });
 
 const firstState = () => waitFor('the first state document', async () => (await session.states())[0]);
 const layoutNamed = async name => (await session.states()).some(s => s.layouts.some(l => l.name === name));
+// The main view's current page got a state with that layout and shows its name.
+const showsLayout = name => session.page?.evaluate(n => window.brimletReceived.some(m => m.type === 'state' &&
+  m.state.layouts.some(l => l.name === n)) && document.body.innerText.includes(n), name).catch(() => false) ?? false;
 
 test('the installed copy loads the stand-in it carries from its install folder; a start invokes every completion and event from the loop, none inside another', async () => {
   await firstState();
@@ -88,20 +91,21 @@ test('every request of the views is answered by the host: 403 outside its origin
   }
 });
 
-test('after the renderer ends, the main page is back and gets its state again', async () => {
+test('after the renderer ends, the main page is back, gets its state again and shows the layouts', async () => {
+  await waitFor('a layout shown before', () => showsLayout('E2E As Text'));
   const main = session.driver.views().find(v => v.kind === 'main');
+  const crashedPage = session.page;
   await session.driver.crashRenderer('main');
   await waitFor('ProcessFailed raised', async () => (await session.standinLog()).includes(`view#${main.id} ProcessFailed kind=1`));
-  await waitFor('a state in the new page', async () => (await session.page?.evaluate(() => window.brimletReceived.some(m => m.type === 'state')).catch(() => false)), 10000);
+  await waitFor('the layout shown in the new page', async () => session.page !== crashedPage && await showsLayout('E2E As Text'), 10000);
 });
 
-test('after the browser process ends, the program makes its views again and the main page gets its state', async () => {
+test('after the browser process ends, the program makes its views again and the main page shows the layouts', async () => {
   const before = session.driver.views().filter(v => v.kind === 'main').map(v => v.id);
   await session.driver.endBrowser();
-  await waitFor('a new main view with a state', async () => {
-    const main = session.driver.views().find(v => v.kind === 'main' && !v.closed && !before.includes(v.id));
-    return main?.page && (await main.page.evaluate(() => window.brimletReceived.some(m => m.type === 'state')).catch(() => false));
-  }, 15000);
+  await waitFor('a new main view showing the layout', async () =>
+    session.driver.views().some(v => v.kind === 'main' && !v.closed && !before.includes(v.id) && v.page === session.page) &&
+    await showsLayout('E2E As Text'), 15000);
   const log = await session.standinLog();
   assert.ok(before.every(id => log.includes(`view#${id} ProcessFailed kind=0`)), 'every old main view was told');
 });

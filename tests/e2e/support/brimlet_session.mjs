@@ -57,10 +57,12 @@ export class BrimletSession {
   // downloadedTo: a folder the program is copied into alone and started from (as a download is),
   // from the current folder startIn; it installs itself and the installed copy shows the pages.
   // program: another build of Brimlet.exe carrying the stand-in (webview2 host only).
+  // loopback: where the stand-in's browser sends *.localhost names (see StandinDriver.start).
   static async start({ windows = [], host = process.env.BRIMLET_E2E_HOST ?? 'bridge', fail = '', downloadedTo = null,
-    startIn = null, program = null } = {}) {
+    startIn = null, program = null, loopback = null } = {}) {
     const s = new BrimletSession();
     s.host = host;
+    s.loopback = loopback;
     try {
       await s.#start(windows, fail, downloadedTo, startIn, program);
     } catch (e) {
@@ -136,7 +138,8 @@ export class BrimletSession {
 
   // The installed copy writes the loader it carries, the stand-in, beside itself and loads it.
   async #startOnStandin(installed, fail, startIn) {
-    this.driver = await StandinDriver.start({ executablePath: chromiumPath, onPage: page => page.addInitScript(recordReceived) });
+    this.driver = await StandinDriver.start({ executablePath: chromiumPath, loopback: this.loopback,
+      onPage: page => page.addInitScript(recordReceived) });
     this.standinLogFile = join(this.dir, 'standin.log');
     const env = {
       BRIMLET_STANDIN_DRIVER: `127.0.0.1:${this.driver.port}`,
