@@ -55,9 +55,12 @@ test('the toast view failing in its completion handler leaves the program runnin
       await send({ action: 'apply', name: 'E2E Toastless' });
       const arranged = await waitFor('the arranged notice', () => session.page.evaluate(() =>
         window.brimletReceived.find(m => m.type === 'notify' && m.text === 'E2E Toastless arranged')));
+      const shown = await waitFor('the notice shown in the page', () => session.page.evaluate(t =>
+        document.body.innerText.includes(t), 'E2E Toastless arranged'), 5000).catch(() => false);
       const log = await session.standinLog();
       outcome[fail] = {
         arranged,
+        shown,
         running: session.program.exitCode === null,
         toastViews: session.driver.views().filter(v => v.kind === 'toast' && !v.closed).length,
         toastScripts: log.filter(l => / ExecuteScript toast\(/.test(l)).length,
@@ -67,7 +70,7 @@ test('the toast view failing in its completion handler leaves the program runnin
   // Not silent: without a toast the page is the only place the report shows.
   assert.deepEqual(outcome['controller-later#2'], {
     arranged: { type: 'notify', text: 'E2E Toastless arranged', kind: 'applied' },
-    running: true, toastViews: 0, toastScripts: 0,
+    shown: true, running: true, toastViews: 0, toastScripts: 0,
   });
   assert.deepEqual(outcome['controller-later#2'], outcome['controller-now#2']);
 });
