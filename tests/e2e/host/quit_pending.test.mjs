@@ -28,16 +28,17 @@ function unreleased(log) {
   return [...live];
 }
 
+// missing: the views that are never made (the toast's may or may not be when the main one's is held).
 const cases = [
   // Before any view: the environment never comes.
-  { held: 'environment-held', completion: 'CreateCoreWebView2Environment completion', mainPage: false },
+  { held: 'environment-held', completion: 'CreateCoreWebView2Environment completion', mainPage: false, missing: ['main', 'toast'] },
   // The main view's controller never comes.
-  { held: 'controller-held#1', completion: 'CreateCoreWebView2Controller completion', mainPage: false },
+  { held: 'controller-held#1', completion: 'CreateCoreWebView2Controller completion', mainPage: false, missing: ['main'] },
   // The main view works; the toast's controller never comes.
-  { held: 'controller-held#2', completion: 'CreateCoreWebView2Controller completion', mainPage: true },
+  { held: 'controller-held#2', completion: 'CreateCoreWebView2Controller completion', mainPage: true, missing: ['toast'] },
 ];
 
-for (const { held, completion, mainPage } of cases) {
+for (const { held, completion, mainPage, missing } of cases) {
   test(`quitting while ${held} is held back: exit 0, no crash, every object released`, async () => {
     const session = await BrimletSession.start({ host: 'webview2', fail: held });
     try {
@@ -50,7 +51,7 @@ for (const { held, completion, mainPage } of cases) {
       assert.equal((await rigTool(session, 'close-window', 'BrimletMessages')).trim(), '1');
       assert.equal(await Promise.race([exitOf(session.program), new Promise(r => setTimeout(() => r('still running'), 20000))]), 0);
       const log = await session.standinLog();
-      assert.ok(log.some(l => /^view#\d+ add_WebMessageReceived$/.test(l)) === mainPage, 'a view was made only where asked');
+      assert.deepEqual(session.driver.views().map(v => v.kind).filter(k => missing.includes(k)), [], 'the held view was never made');
       // The process ended through the loader's unloading, not a kill.
       const end = log.find(l => l.startsWith('unloaded; '));
       assert.match(end ?? '', /^unloaded; live objects: none; /);
