@@ -31,6 +31,18 @@ async function rigEnvironment() {
   return env;
 }
 
+// A Wine tool's output. Its errors are asked for (the rig runs Wine with every channel off), so
+// that a call that fails says why: such a call once failed with no word at all.
+function wineTool(env, command, args) {
+  try {
+    return execFileSync(command, args, { env: { ...env, WINEDEBUG: 'err+all,fixme-all' }, encoding: 'utf8' })
+      .replace(/\r/g, '').trim();
+  } catch (e) {
+    const said = String(e.stderr ?? '').trim() || 'nothing on stderr';
+    throw new Error(`${command} ${args.join(' ')} failed (status ${e.status}, signal ${e.signal}): ${said}`);
+  }
+}
+
 export async function waitFor(what, probe, timeoutMs = 20000) {
   const end = Date.now() + timeoutMs;
   for (;;) {
@@ -90,11 +102,11 @@ export class BrimletSession {
   async #start(windows, fail, downloadedTo, startIn, programAsked) {
     this.env = await rigEnvironment();
     this.dir = await mkdtemp(join(tmpdir(), 'brimlet-e2e-'));
-    const wine = (...args) => execFileSync('wine', args, { env: this.env, encoding: 'utf8' }).replace(/\r/g, '').trim();
+    const wine = (...args) => wineTool(this.env, 'wine', args);
+    const unixPath = p => wineTool(this.env, 'winepath', ['-u', p]);
 
     // The layouts file lives in the prefix's profile: keep whatever was there and start empty.
-    const appData = execFileSync('winepath', ['-u', wine('cmd', '/c', 'echo %APPDATA%')],
-      { env: this.env, encoding: 'utf8' }).trim();
+    const appData = unixPath(wine('cmd', '/c', 'echo %APPDATA%'));
     this.layoutsFile = join(appData, 'Brimlet', 'layouts.json');
     await mkdir(dirname(this.layoutsFile), { recursive: true });
     if (existsSync(this.layoutsFile)) {
@@ -117,8 +129,7 @@ export class BrimletSession {
 
     // Brimlet runs as the prefix's installed copy: one started from elsewhere would install
     // itself there and hand over, and the test would follow a process that is gone.
-    const localAppData = execFileSync('winepath', ['-u', wine('cmd', '/c', 'echo %LOCALAPPDATA%')],
-      { env: this.env, encoding: 'utf8' }).trim();
+    const localAppData = unixPath(wine('cmd', '/c', 'echo %LOCALAPPDATA%'));
     const installed = join(localAppData, 'Programs', 'Brimlet', 'Brimlet.exe');
     this.installDir = dirname(installed);
     this.installDirWindows = this.#winepath(this.installDir);
@@ -161,7 +172,7 @@ export class BrimletSession {
   }
 
   #winepath(p) {
-    return execFileSync('winepath', ['-w', p], { env: this.env, encoding: 'utf8' }).trim();
+    return wineTool(this.env, 'winepath', ['-w', p]);
   }
 
   async #startOnBridge(installed) {
