@@ -7,6 +7,7 @@
 #include <tlhelp32.h>
 
 #include <algorithm>
+#include <optional>
 #include <random>
 #include <thread>
 
@@ -139,42 +140,59 @@ TEST_F(ProgramThreads, AStormOfDisplayChangesStartsNoThread) {
 
 // One application takes three seconds for every move of its window; nine windows of another
 // are in the same layout, after it.
-class BusyApplication : public ProgramThreads, public ::testing::WithParamInterface<bool> {};
-
-TEST_P(BusyApplication, HoldsUpNeitherTheOtherWindowsNorTheEventLoop) {
-    const bool maximized = GetParam();  // saved maximised, the nine do not glide
-    std::vector<DeskWindow> busy = {{"Busy", "60,60,500,400", Unit{0.05, 0.05, 0.4, 0.4}, false, "busy_ms=3000"}};
-    std::vector<DeskWindow> nine;
-    for (DeskWindow w : ten_windows("Quick")) {
-        if (nine.size() == 9) break;
-        w.maximized = maximized;
-        nine.push_back(w);
+class BusyApplication : public ProgramThreads, public ::testing::WithParamInterface<bool> {
+protected:
+    // The layout of `first` and nine windows of another fixture (saved maximised or not, as the
+    // parameter says), and Brimlet running with its tray window.
+    void arrange(const DeskWindow& first) {
+        std::vector<DeskWindow> nine;
+        for (DeskWindow w : ten_windows("Quick")) {
+            if (nine.size() == 9) break;
+            w.maximized = maximized;
+            nine.push_back(w);
+        }
+        desk = ArrangedDesk::make({{first}, nine}, roaming_app_data(profile.path()));
+        ASSERT_TRUE(desk);
+        brimlet = RunningBrimlet::start({"--login"}, profile.path());
+        ASSERT_TRUE(brimlet);
+        ASSERT_TRUE(brimlet->wait_until_running());
+        tray = brimlet->window_of_class(L"BrimletTray", 5s);
+        ASSERT_TRUE(tray);
+        for (WindowHandle w : desk->windows) watches.push_back(std::make_unique<WindowWatch>(w));
     }
-    auto desk = ArrangedDesk::make({busy, nine}, roaming_app_data(profile.path()));
-    ASSERT_TRUE(desk);
-    auto brimlet = RunningBrimlet::start({"--login"}, profile.path());
-    ASSERT_TRUE(brimlet);
-    ASSERT_TRUE(brimlet->wait_until_running());
-    HWND tray = brimlet->window_of_class(L"BrimletTray", 5s);
-    ASSERT_TRUE(tray);
-    std::vector<std::unique_ptr<WindowWatch>> watches;
-    for (WindowHandle w : desk->windows) watches.push_back(std::make_unique<WindowWatch>(w));
-
-    const std::size_t steps_before = desk->fixtures[0].positions()[desk->windows[0]].size();
-    const auto applied = Clock::now();
-    ASSERT_TRUE(choose_in_tray_menu(*brimlet, tray, {VK_DOWN, VK_DOWN, VK_RETURN}));
-    auto in_place = [&](std::size_t i) {
+    // Applies the layout from the tray menu and waits (up to 30 s) for the nine.
+    void apply_and_wait_for_the_nine() {
+        applied = Clock::now();
+        ASSERT_TRUE(choose_in_tray_menu(*brimlet, tray, {VK_DOWN, VK_DOWN, VK_RETURN}));
+        while (!nine_in_place() && Clock::now() - applied < 30s) wait_on_clock(10ms);
+        nine_at = Clock::now();
+        ASSERT_TRUE(nine_in_place()) << "the nine did not reach their places";
+    }
+    bool in_place(std::size_t i) const {
         return maximized ? IsZoomed(reinterpret_cast<HWND>(desk->windows[i])) != FALSE
                          : same_placement(watches[i]->now(), desk->target[i]);
-    };
-    auto nine_in_place = [&] {
+    }
+    bool nine_in_place() const {
         for (std::size_t i = 1; i < desk->windows.size(); ++i)
             if (!in_place(i)) return false;
         return true;
-    };
-    while (!nine_in_place() && Clock::now() - applied < 30s) wait_on_clock(10ms);
-    const auto nine_at = Clock::now();
-    ASSERT_TRUE(nine_in_place()) << "the nine did not reach their places";
+    }
+    long long ms_since_apply(Clock::time_point t) const {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(t - applied).count();
+    }
+
+    const bool maximized = GetParam();  // saved maximised, the nine do not glide
+    std::optional<ArrangedDesk> desk;
+    std::unique_ptr<RunningBrimlet> brimlet;
+    HWND tray = nullptr;
+    std::vector<std::unique_ptr<WindowWatch>> watches;
+    Clock::time_point applied, nine_at;
+};
+
+TEST_P(BusyApplication, HoldsUpNeitherTheOtherWindowsNorTheEventLoop) {
+    ASSERT_NO_FATAL_FAILURE(arrange({"Busy", "60,60,500,400", Unit{0.05, 0.05, 0.4, 0.4}, false, "busy_ms=3000"}));
+    const std::size_t steps_before = desk->fixtures[0].positions()[desk->windows[0]].size();
+    ASSERT_NO_FATAL_FAILURE(apply_and_wait_for_the_nine());
 
     // 3.5 s in, the glide is over and the busy window is busy with its placement: the loop still
     // answers, and the tray menu (its click is a posted message) opens.
@@ -194,11 +212,10 @@ TEST_P(BusyApplication, HoldsUpNeitherTheOtherWindowsNorTheEventLoop) {
     ASSERT_TRUE(first_busy_move);
     const std::size_t busy_moves = desk->fixtures[0].positions()[desk->windows[0]].size() - steps_before;
 
-    auto ms = [&](Clock::time_point t) { return std::chrono::duration_cast<std::chrono::milliseconds>(t - applied).count(); };
     std::printf("%s: the nine in place at %lld ms; the tray menu clicked at %lld ms opened at %lld ms; the busy "
                 "window first moved at %lld ms, was in place at %lld ms, and was given %zu moves\n",
-                maximized ? "maximised" : "gliding", ms(nine_at), ms(clicked), ms(opened), ms(*first_busy_move),
-                ms(busy_at), busy_moves);
+                maximized ? "maximised" : "gliding", ms_since_apply(nine_at), ms_since_apply(clicked),
+                ms_since_apply(opened), ms_since_apply(*first_busy_move), ms_since_apply(busy_at), busy_moves);
 
     // Gliding, the nine are in place when their glide ends, before the busy window's
     // placement; saved maximised, before it has even taken its glide's one move.
@@ -211,39 +228,11 @@ TEST_P(BusyApplication, HoldsUpNeitherTheOtherWindowsNorTheEventLoop) {
 
 // The same desk with the first application quick: the nine's time to compare with.
 TEST_P(BusyApplication, TheNineWithoutIt) {
-    const bool maximized = GetParam();
-    std::vector<DeskWindow> quick = {{"Not busy", "60,60,500,400", Unit{0.05, 0.05, 0.4, 0.4}, false, ""}};
-    std::vector<DeskWindow> nine;
-    for (DeskWindow w : ten_windows("Quick")) {
-        if (nine.size() == 9) break;
-        w.maximized = maximized;
-        nine.push_back(w);
-    }
-    auto desk = ArrangedDesk::make({quick, nine}, roaming_app_data(profile.path()));
-    ASSERT_TRUE(desk);
-    auto brimlet = RunningBrimlet::start({"--login"}, profile.path());
-    ASSERT_TRUE(brimlet);
-    ASSERT_TRUE(brimlet->wait_until_running());
-    HWND tray = brimlet->window_of_class(L"BrimletTray", 5s);
-    ASSERT_TRUE(tray);
-    std::vector<std::unique_ptr<WindowWatch>> watches;
-    for (WindowHandle w : desk->windows) watches.push_back(std::make_unique<WindowWatch>(w));
-    const auto applied = Clock::now();
-    ASSERT_TRUE(choose_in_tray_menu(*brimlet, tray, {VK_DOWN, VK_DOWN, VK_RETURN}));
-    auto nine_in_place = [&] {
-        for (std::size_t i = 1; i < desk->windows.size(); ++i) {
-            const bool placed = maximized ? IsZoomed(reinterpret_cast<HWND>(desk->windows[i])) != FALSE
-                                          : same_placement(watches[i]->now(), desk->target[i]);
-            if (!placed) return false;
-        }
-        return true;
-    };
-    while (!nine_in_place() && Clock::now() - applied < 30s) wait_on_clock(10ms);
-    const auto nine_at = Clock::now();
-    ASSERT_TRUE(nine_in_place()) << "the nine did not reach their places";
+    ASSERT_NO_FATAL_FAILURE(arrange({"Not busy", "60,60,500,400", Unit{0.05, 0.05, 0.4, 0.4}, false, ""}));
+    ASSERT_NO_FATAL_FAILURE(apply_and_wait_for_the_nine());
     EXPECT_TRUE(watches[0]->reaches(desk->target[0], 10s)) << "the first window did not reach its place";
     std::printf("%s, no busy application: the nine in place at %lld ms\n", maximized ? "maximised" : "gliding",
-                static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(nine_at - applied).count()));
+                ms_since_apply(nine_at));
 }
 
 INSTANTIATE_TEST_SUITE_P(ProgramBusy, BusyApplication, ::testing::Bool(),
