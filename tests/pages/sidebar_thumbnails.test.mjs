@@ -21,6 +21,10 @@ function manyLayouts() {
 }
 
 const tilesOf = (page, name) => page.locator('.layout-row', { hasText: name }).locator('.thumb-tile').count();
+// A row far out of view is not in the page at all: the list is scrolled to bring it in.
+const scrollList = (page, to) => page.locator('.side-scroll').evaluate((list, end) => {
+  list.scrollTop = end ? list.scrollHeight : 0;
+}, to === 'end');
 
 test('a thumbnail is drawn once its row scrolls into view, and one in view follows the next document', async () => {
   await withPage(browser, manyLayouts(), async (host, page) => {
@@ -28,7 +32,7 @@ test('a thumbnail is drawn once its row scrolls into view, and one in view follo
     assert.equal(await tilesOf(page, 'Desk 00'), 6);
     assert.equal(await tilesOf(page, 'Desk 59'), 0, 'far out of view: not drawn yet');
 
-    await page.locator('.layout-row', { hasText: 'Desk 59' }).scrollIntoViewIfNeeded();
+    await scrollList(page, 'end');
     await page.waitForFunction(() => [...document.querySelectorAll('.layout-row')]
       .find(r => r.textContent.includes('Desk 59'))?.querySelectorAll('.thumb-tile').length === 7);
 
@@ -40,7 +44,7 @@ test('a thumbnail is drawn once its row scrolls into view, and one in view follo
     await host.pushState(next);
     await page.waitForFunction(() => [...document.querySelectorAll('.layout-row')]
       .find(r => r.textContent.includes('Desk 59'))?.querySelectorAll('.thumb-tile:not(.leaving)').length === 2);
-    await page.locator('.layout-row', { hasText: 'Desk 00' }).scrollIntoViewIfNeeded();
+    await scrollList(page, 'start');
     await page.waitForFunction(() => [...document.querySelectorAll('.layout-row')]
       .find(r => r.textContent.includes('Desk 00'))?.querySelectorAll('.thumb-tile:not(.leaving)').length === 3);
   });

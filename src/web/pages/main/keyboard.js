@@ -9,15 +9,25 @@ import { rowFocusKey } from './sidebar.js';
 // A focused control: Enter is its own, not the page's.
 const CONTROL = 'button, a[href], input, select, textarea, [role=switch], [role=button], [tabindex]';
 
-function step(by) {
+const onRow = () => !!document.activeElement?.classList?.contains('layout-row');
+
+// Selects the layout at `index` in sidebar order; on a sidebar row the focus goes with it (the
+// row is drawn and scrolled to even when it was far out of view).
+function go(index) {
   const order = page.order;
   if (!order.length) return;
-  const at = order.indexOf(page.selection);
-  const next = at < 0 ? 0 : Math.min(Math.max(at + by, 0), order.length - 1);
-  // On a sidebar row the focus walks with the selection.
-  const onRow = document.activeElement?.classList?.contains('layout-row');
-  view.select(order[next]);
-  if (onRow) focusByKey(rowFocusKey(order[next]));
+  const name = order[Math.min(Math.max(index, 0), order.length - 1)];
+  const focusRow = onRow();
+  view.select(name);
+  if (!focusRow) return;
+  focusByKey(rowFocusKey(name));
+  // The redraw may have given the focus back to this very row, and focusing it again scrolls nothing.
+  document.activeElement?.scrollIntoView({ block: 'nearest' });
+}
+
+function step(by) {
+  const at = page.order.indexOf(page.selection);
+  go(at < 0 ? 0 : at + by);
 }
 
 export function handleKey(e, { tourRunning, endTour, dialogOpen, closeDialog, firstRunShown }) {
@@ -49,6 +59,10 @@ export function handleKey(e, { tourRunning, endTour, dialogOpen, closeDialog, fi
     // With the menu open the arrows go into it, not to the layout behind it.
     if (page.menuOpen) findByKey(e.key === 'ArrowDown' ? 'menu:replace' : 'menu:delete')?.focus();
     else step(e.key === 'ArrowDown' ? 1 : -1);
+  } else if ((e.key === 'Home' || e.key === 'End') && onRow()) {
+    // On a sidebar row, as in a list: the first or the last layout.
+    e.preventDefault();
+    go(e.key === 'Home' ? 0 : page.order.length - 1);
   } else if (e.key === 'Enter' && !e.target.closest?.(CONTROL)) {
     const layout = selectedLayout();
     if (layout && page.applying !== layout.name) {

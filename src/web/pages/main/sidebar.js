@@ -3,31 +3,25 @@
 import { el, appIcon, replaceChildren } from './dom.js';
 import { icon } from './icons.js';
 import { page, view, send, NEW_PANE } from './page_state.js';
-import { plural, setupNameParts } from './text_rules.js';
+import { plural, setupName, setupNameParts } from './text_rules.js';
 import { sidebarGroups } from './sidebar_groups.js';
 import { drawThumbnail } from './stage.js';
+import { rowList, newRowDrawing, windowRows } from './row_window.js';
 import { readMark, SEEN_CHANGES } from './marks.js';
 import { NEWEST_VERSION } from './changelog.js';
 
-// Thumbnails are kept per layout name so their tiles glide between drawings. Each is drawn when
-// its row comes near the visible part of the list: with a thousand layouts, drawing them all
-// made the page slow to appear and to scroll.
+// Thumbnails are kept per layout name while their row is drawn, so their tiles glide between
+// drawings; a row is drawn only near the visible part of the list (row_window.js).
 const thumbnails = new Map();
-let thumbObserver = null;
-let thumbsToDraw = [];
 
-function drawWhenNear(scroller, thumbs) {
-  thumbObserver?.disconnect();
-  thumbObserver = new IntersectionObserver(entries => {
-    for (const entry of entries) {
-      if (!entry.isIntersecting) continue;
-      const thumb = entry.target;
-      thumbObserver.unobserve(thumb);
-      const { screens, windows } = thumb.wanted;
-      drawThumbnail(thumb, screens, windows);
-    }
-  }, { root: scroller, rootMargin: '200px 0px' });
-  for (const thumb of thumbs) thumbObserver.observe(thumb);
+function thumbnailOf(layout) {
+  let thumb = thumbnails.get(layout.name);
+  if (!thumb) {
+    thumb = el('div', { class: 'thumb' });
+    thumbnails.set(layout.name, thumb);
+  }
+  drawThumbnail(thumb, layout.screens, layout.windows);
+  return thumb;
 }
 
 // A group's label: the setup name, wrapping between its parts rather than inside a screen's
@@ -47,13 +41,6 @@ export function rowFocusKey(name) {
 }
 
 function layoutRow(layout, state) {
-  let thumb = thumbnails.get(layout.name);
-  if (!thumb) {
-    thumb = el('div', { class: 'thumb' });
-    thumbnails.set(layout.name, thumb);
-  }
-  thumb.wanted = { screens: layout.screens, windows: layout.windows };
-  thumbsToDraw.push(thumb);
   const selected = page.selection === layout.name;
   const count = (layout.windows ?? []).length;
   const auto = !!layout.autoApply;
@@ -66,7 +53,7 @@ function layoutRow(layout, state) {
     dataset: { layout: layout.name, focus: rowFocusKey(layout.name) },
     onclick: () => view.select(layout.name),
   },
-  thumb,
+  thumbnailOf(layout),
   el('span', { class: 'row-text' },
     el('span', { class: 'row-name', text: layout.name }),
     el('span', { class: 'row-meta' },
@@ -92,7 +79,7 @@ function connectedGroup(state, matching) {
         onclick: () => view.select(NEW_PANE),
       }, icon('plus'))),
     matching.length
-      ? matching.map(l => layoutRow(l, state))
+      ? rowList(matching, setupName(state.screens))
       : el('button', { class: 'save-row', dataset: { focus: 'save-row' }, onclick: () => view.select(NEW_PANE) },
         icon('plus'), el('span', { text: 'Save a layout for these screens' })));
 }
@@ -100,7 +87,7 @@ function connectedGroup(state, matching) {
 function otherGroup(group, state) {
   return el('section', { class: 'group', title: `Not connected right now:\n${screenNames(group.screens)}` },
     el('div', { class: 'group-head' }, groupLabel(group.screens)),
-    group.layouts.map(l => layoutRow(l, state)));
+    rowList(group.layouts, setupName(group.screens)));
 }
 
 function updateNotice(update) {
@@ -126,11 +113,9 @@ function updateNotice(update) {
 export function drawSidebar(sidebar, state) {
   const { matching, others, order } = sidebarGroups(state.layouts);
   page.order = order;
-  const names = new Set((state.layouts ?? []).map(l => l.name));
-  for (const name of thumbnails.keys()) {
-    if (!names.has(name)) thumbnails.delete(name);
-  }
-  thumbsToDraw = [];
+  newRowDrawing(new Set(order));
+  // Taken before the old rows leave the page: the focused row is drawn again wherever it is.
+  const focused = document.activeElement?.closest?.('.layout-row')?.dataset.layout;
   const unseen = readMark(SEEN_CHANGES) !== NEWEST_VERSION;
   const scroll = sidebar.querySelector('.side-scroll')?.scrollTop ?? 0;
   replaceChildren(sidebar,
@@ -148,7 +133,17 @@ export function drawSidebar(sidebar, state) {
         onclick: () => view.openDialog('whatsNew'),
       }, icon('sparkle'), el('span', { text: 'What’s new' }), unseen && el('span', { class: 'new-dot', 'aria-label': 'New' }))));
   const scroller = sidebar.querySelector('.side-scroll');
-  if (scroll) scroller.scrollTop = scroll;  // setting it lays the list out at once
-  drawWhenNear(scroller, thumbsToDraw);
-  thumbsToDraw = [];
+  if (scroll) scroller.scrollTop = scroll;
+  const drawn = new Set();
+  windowRows(scroller, {
+    make: layout => {
+      drawn.add(layout.name);
+      return layoutRow(layout, state);
+    },
+    release: layout => thumbnails.delete(layout.name),
+    pinned: [page.selection, focused],
+  });
+  for (const name of thumbnails.keys()) {
+    if (!drawn.has(name)) thumbnails.delete(name);
+  }
 }
