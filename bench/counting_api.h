@@ -2,6 +2,7 @@
 // A Win32Api that counts the calls made through it before passing them on; SetWindowPos is also
 // counted on its own. The window methods the glide uses are one system call each.
 #include <cstddef>
+#include <chrono>
 #include <functional>
 
 #include "win/win32_api_impl.h"
@@ -12,6 +13,9 @@ class CountingApi final : public Win32Api {
 public:
     std::size_t calls = 0;
     std::size_t set_window_pos_calls = 0;
+    // Time spent inside SetWindowPos: an asynchronous move costs its caller little, whatever the
+    // window's application then spends carrying it out.
+    double set_window_pos_ms = 0;
     // Told of each SetWindowPos, with the outer rectangle asked, before it is made.
     std::function<void(WindowHandle, const PixelRect&)> on_set_window_pos;
 
@@ -27,7 +31,10 @@ public:
         ++calls;
         ++set_window_pos_calls;
         if (on_set_window_pos) on_set_window_pos(hwnd, PixelRect{x, y, cx, cy});
-        return inner.set_window_pos(hwnd, x, y, cx, cy, flags);
+        const auto before = std::chrono::steady_clock::now();
+        const bool done = inner.set_window_pos(hwnd, x, y, cx, cy, flags);
+        set_window_pos_ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before).count();
+        return done;
     }
     bool show_window(WindowHandle hwnd, int command) override {
         ++calls;
@@ -100,6 +107,10 @@ public:
     std::uint32_t window_process_id(WindowHandle hwnd) override {
         ++calls;
         return inner.window_process_id(hwnd);
+    }
+    std::uint32_t window_thread_id(WindowHandle hwnd) override {
+        ++calls;
+        return inner.window_thread_id(hwnd);
     }
     std::uint32_t current_process_id() override {
         ++calls;

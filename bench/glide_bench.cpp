@@ -95,7 +95,7 @@ int main() {
     }
 
     std::size_t frames = 0, within_4ms = 0, calls = 0, moves = 0;
-    double worst_ms = 0;
+    double worst_ms = 0, in_set_window_pos_ms = 0;
     std::vector<std::vector<Asked>> asked(kGlides);
     for (int glide = 0; glide < kGlides; ++glide) {
         // A 5 x 2 grid over every screen, from the start rectangles.
@@ -117,6 +117,7 @@ int main() {
         }
         LatenessClock clock;
         api.calls = api.set_window_pos_calls = 0;
+        api.set_window_pos_ms = 0;
         api.on_set_window_pos = [&](WindowHandle hwnd, const PixelRect& outer) {
             asked[glide].push_back({hwnd, outer, clock.due_us, now_us()});
         };
@@ -124,6 +125,7 @@ int main() {
         api.on_set_window_pos = nullptr;
         calls += api.calls;
         moves += api.set_window_pos_calls;
+        in_set_window_pos_ms += api.set_window_pos_ms;
         frames += clock.lateness_ms.size() + 1;  // the first frame is drawn at the start
         for (double late : clock.lateness_ms) {
             within_4ms += late <= 4.0;
@@ -165,6 +167,10 @@ int main() {
     std::printf("system calls per frame %.2f against the floor %.2f (one SetWindowPos per window that moved): "
                 "ratio %.2f (goal: at most 1.2)\n",
                 double(calls) / double(frames), double(moves) / double(frames), double(calls) / double(moves));
+    // An application that cannot take a frame's moves in time has its windows take turns, so a
+    // glide may ask fewer moves than one in which every application keeps up.
+    std::printf("moves asked %.1f a glide; each SetWindowPos took the glide thread %.3f ms on average\n",
+                double(moves) / kGlides, moves ? in_set_window_pos_ms / double(moves) : 0.0);
     if (total == 0 || lags_ms.empty()) {
         std::fprintf(stderr, "glide_bench: the fixtures recorded none of the %zu moves\n", total);
         return 1;

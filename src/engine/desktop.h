@@ -47,6 +47,9 @@ public:
     virtual bool is_hung(WindowHandle hwnd) = 0;
     // The process the window belongs to (0 once it is gone); asking does not wait on it.
     virtual std::uint32_t window_process(WindowHandle hwnd) = 0;
+    // The thread that takes the window's messages (0 once it is gone, or not known): it carries
+    // out the moves of all its windows one after another, in the order they were asked.
+    virtual std::uint32_t window_thread(WindowHandle hwnd) = 0;
 
     virtual bool launch_app(const std::string& exe) = 0;
     virtual bool file_exists(const std::string& path) = 0;

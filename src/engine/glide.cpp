@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "engine/glide_generation.h"
 #include "engine/glide_math.h"
@@ -38,14 +39,26 @@ std::size_t taken_of(const std::vector<PixelRect>& asked, const PixelRect& seen,
     return asked.size();
 }
 
-// A busy application takes each move late, and every move asked meanwhile queues up behind it.
-// A window not yet trusted is asked its next move only once it has taken the last one: its
-// first move is looked at before the second, and one found behind is asked nothing until it has
-// caught up, then each move is looked at before the next until it has kept up ten times in a
-// row. A trusted window is looked at once it has ten moves not seen taken (a window that keeps
-// up costs one call a frame); all but the last one taken, it stays trusted.
+// An application's thread carries out the moves of all its windows one after another, in the
+// order asked, each a few milliseconds (it lays the window out and paints its frame). When a
+// frame asks more of it than it can take in a frame, the last of its windows land a frame late
+// and every move behind them later still; so its windows take turns instead: it is asked only as
+// many moves a frame as it was seen to take in one, and each move it is asked still draws the
+// rectangle for the time it is due.
+//
+// A thread is looked at through the window it was asked to move last: once that window stands
+// where it was asked, every move asked of the thread before it has been taken too. A thread not
+// yet trusted is looked at before every frame it is asked anything in: its first frame's moves
+// before the second frame's, and one found behind is asked nothing until it has caught up, then
+// each frame's moves are looked at before the next until it has taken them within their frame
+// ten times in a row (so a busy window never has more than one move waiting). A trusted thread
+// is looked at once it has twenty moves not seen taken, or one of its windows ten: a thread that
+// turns slow is found within a few frames, and one that keeps up costs little more than one call
+// a move.
 constexpr std::size_t kTrustedUnseen = 10;
+constexpr std::size_t kTrustedUnseenOfThread = 20;
 constexpr int kKeptUpToTrustAgain = 10;
+constexpr std::size_t kNone = std::size_t(-1);
 
 // What the glide keeps of one window.
 struct Flight {
@@ -54,25 +67,88 @@ struct Flight {
     PixelRect seen;      // where it stood when the first of `unseen` was asked
     std::vector<PixelRect> unseen;  // moves asked since it was last seen to have taken them all
     bool out = false;    // hung, gone or never there: left where it is
-    bool trusted = false;
-    int to_trust = 1;    // moves still to be seen taken, one by one, before it is trusted
+    std::size_t queue = 0;
+    std::uint64_t asked_in = 0;  // the frame its last move was asked in
+    bool turn = false;           // is asked its move in this frame
 };
 
-// Whether the window may be asked its next move now, looking where it stands if that is due.
-bool may_ask(Flight& f, Desktop& desktop, WindowHandle hwnd) {
-    if (f.unseen.empty() || (f.trusted && f.unseen.size() < kTrustedUnseen)) return true;
-    const PixelRect now = desktop.visible_bounds_by(hwnd, f.offset);
-    const std::size_t taken = taken_of(f.unseen, f.seen, now);
-    if (taken > 0) f.seen = now;
-    f.unseen.erase(f.unseen.begin(), f.unseen.begin() + std::ptrdiff_t(taken));
-    if (f.unseen.empty()) {
-        if (!f.trusted && --f.to_trust <= 0) f.trusted = true;
+// The windows one thread takes the moves of.
+struct Queue {
+    std::vector<std::size_t> windows;  // by fly-out position
+    std::size_t newest = kNone;        // the window asked last
+    std::size_t per_frame = 0;         // moves it is asked in one frame
+    std::size_t batch = 0;             // moves it was asked in its latest frame
+    std::uint64_t batch_in = 0;        // that frame
+    bool trusted = false;
+    int to_trust = 1;                  // frames still to be seen taken in time before it is trusted
+    bool looked = false;               // in this frame: decided whether it may be asked
+    bool may = false;
+};
+
+bool waiting(const Queue& q, const std::vector<Flight>& flights) {
+    return q.newest != kNone && !flights[q.newest].unseen.empty();
+}
+
+bool look_due(const Queue& q, const std::vector<Flight>& flights) {
+    if (!waiting(q, flights)) return false;
+    if (!q.trusted) return true;
+    std::size_t of_thread = 0;
+    for (std::size_t k : q.windows) {
+        if (flights[k].unseen.size() >= kTrustedUnseen) return true;
+        of_thread += flights[k].unseen.size();
+    }
+    return of_thread >= kTrustedUnseenOfThread;
+}
+
+// Whether the thread may be asked this frame's moves, looking where its newest window stands if
+// that is due.
+bool may_ask(Queue& q, std::vector<Flight>& flights, Desktop& desktop, const GlidePlan& plan, std::uint64_t frame) {
+    if (!look_due(q, flights)) return true;
+    Flight& w = flights[q.newest];
+    const PixelRect now = desktop.visible_bounds_by(plan.moves[q.newest].hwnd, w.offset);
+    const std::size_t taken = taken_of(w.unseen, w.seen, now);
+    if (taken == w.unseen.size()) {
+        for (std::size_t k : q.windows) {
+            Flight& f = flights[k];
+            if (!f.unseen.empty()) f.seen = f.unseen.back();
+            f.unseen.clear();
+        }
+        // Its last frame's moves all taken before this frame: in time. Caught up after a wait
+        // counts for nothing.
+        if (!q.trusted && q.batch_in + 1 == frame) q.trusted = --q.to_trust <= 0;
         return true;
     }
-    if (f.trusted && f.unseen.size() == 1) return true;  // the last, asked a frame ago, on its way
-    f.trusted = false;
-    f.to_trust = kKeptUpToTrustAgain;
+    if (taken > 0) w.seen = now;
+    w.unseen.erase(w.unseen.begin(), w.unseen.begin() + std::ptrdiff_t(taken));
+    // Behind: a third fewer moves a frame from now on (a thread that only just missed the frame
+    // would miss it again now and then), and none until it has caught up.
+    if (q.trusted || q.batch_in + 1 == frame)
+        q.per_frame = std::max<std::size_t>(1, std::min(q.per_frame, q.batch) * 2 / 3);
+    q.trusted = false;
+    q.to_trust = kKeptUpToTrustAgain;
     return false;
+}
+
+// Which windows of each thread are asked their moves this frame: all that moved, or, of a
+// thread asked fewer a frame, those asked least lately (the last frame asks every window, so
+// that each ends where it belongs).
+void choose_turns(std::vector<Queue>& queues, std::vector<Flight>& flights, const std::vector<PixelRect>& rects,
+                  bool last_frame) {
+    std::vector<std::size_t> moving;
+    for (Queue& q : queues) {
+        q.looked = false;
+        moving.clear();
+        for (std::size_t k : q.windows) {
+            flights[k].turn = false;
+            if (!flights[k].out && rects[k] != flights[k].last) moving.push_back(k);
+        }
+        if (!last_frame && moving.size() > q.per_frame) {
+            std::stable_sort(moving.begin(), moving.end(),
+                             [&](std::size_t a, std::size_t b) { return flights[a].asked_in < flights[b].asked_in; });
+            moving.resize(q.per_frame);
+        }
+        for (std::size_t k : moving) flights[k].turn = true;
+    }
 }
 
 }  // namespace
@@ -100,34 +176,62 @@ std::optional<GlidePlan> plan_glide(std::vector<GlideMove> moves, std::vector<Fo
 
 void run_glide(const GlidePlan& plan, Desktop& desktop, GlideClock& clock, const PostFollowUp& post) {
     const Clock::time_point start = clock.now();
-    std::vector<Flight> flights(plan.moves.size());
-    for (std::size_t k = 0; k < plan.moves.size(); ++k) {
+    const std::size_t n = plan.moves.size();
+    std::vector<Flight> flights(n);
+    std::vector<Queue> queues;
+    std::map<std::uint32_t, std::size_t> queue_of_thread;
+    for (std::size_t i = 0; i < plan.order.size(); ++i) {
+        const std::size_t k = plan.order[i];
         Flight& f = flights[k];
+        const WindowHandle hwnd = plan.moves[k].hwnd;
         f.last = f.seen = plan.moves[k].from;
         // A hung application would never take its moves.
-        auto offset = desktop.is_hung(plan.moves[k].hwnd) ? std::nullopt : desktop.frame_offset(plan.moves[k].hwnd);
+        auto offset = desktop.is_hung(hwnd) ? std::nullopt : desktop.frame_offset(hwnd);
         f.out = !offset;
         f.offset = offset.value_or(FrameOffset{});
+        // A window whose thread is not known is a queue of its own.
+        const std::uint32_t thread = f.out ? 0 : desktop.window_thread(hwnd);
+        auto known = thread ? queue_of_thread.find(thread) : queue_of_thread.end();
+        if (known == queue_of_thread.end()) {
+            queues.emplace_back();
+            if (thread) known = queue_of_thread.emplace(thread, queues.size() - 1).first;
+        }
+        f.queue = known == queue_of_thread.end() ? queues.size() - 1 : known->second;
+        queues[f.queue].windows.push_back(k);
     }
-    std::uint64_t frame = 0;
+    for (Queue& q : queues) q.per_frame = q.windows.size();
+    std::vector<PixelRect> rects(n);
+    std::uint64_t frame = 0;  // the pacing's frame number
+    std::uint64_t drawn = 0;  // frames drawn so far
     bool current = generation_is(plan.generation);
     while (current) {
         double t = std::chrono::duration<double>(clock.now() - start).count();
+        ++drawn;
+        for (std::size_t i = 0; i < plan.order.size(); ++i) rects[plan.order[i]] = rect_at(plan, plan.order[i], i, t);
+        choose_turns(queues, flights, rects, t >= plan.total_s);
         for (std::size_t i = 0; i < plan.order.size() && current; ++i) {
             std::size_t k = plan.order[i];
             current = generation_is(plan.generation);
             Flight& f = flights[k];
-            if (f.out || !current) continue;
+            if (!f.turn || !current) continue;
+            Queue& q = queues[f.queue];
+            if (!q.looked) {
+                q.looked = true;
+                q.may = may_ask(q, flights, desktop, plan, drawn);
+                if (q.may) q.batch = 0;
+            }
+            if (!q.may) continue;
             const WindowHandle hwnd = plan.moves[k].hwnd;
-            PixelRect rect = rect_at(plan, k, i, t);
-            if (rect == f.last) continue;
-            if (!may_ask(f, desktop, hwnd)) continue;
-            MoveAsked result = desktop.request_visible_bounds(hwnd, rect, f.offset);
+            MoveAsked result = desktop.request_visible_bounds(hwnd, rects[k], f.offset);
             // A handle that is gone may come back as another window's: it is not moved again.
             if (result == MoveAsked::gone) f.out = true;
             if (result != MoveAsked::asked) continue;
-            f.unseen.push_back(rect);
-            f.last = rect;
+            f.unseen.push_back(rects[k]);
+            f.last = rects[k];
+            f.asked_in = drawn;
+            q.newest = k;
+            ++q.batch;
+            q.batch_in = drawn;
         }
         if (!current || t >= plan.total_s) break;
         // Scheduled against the start, so a late frame draws the time it is and delay never

@@ -44,6 +44,8 @@ public:
     virtual std::string window_text(WindowHandle hwnd) = 0;
     virtual std::string class_name(WindowHandle hwnd) = 0;
     virtual std::uint32_t window_process_id(WindowHandle hwnd) = 0;
+    // The thread that takes the window's messages (0 once it is gone).
+    virtual std::uint32_t window_thread_id(WindowHandle hwnd) = 0;
     virtual std::uint32_t current_process_id() = 0;
     // OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION) + QueryFullProcessImageNameW + CloseHandle.
     virtual std::optional<std::string> process_image_path(std::uint32_t pid) = 0;

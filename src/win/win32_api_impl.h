@@ -34,6 +34,7 @@ public:
     std::string window_text(WindowHandle hwnd) override;
     std::string class_name(WindowHandle hwnd) override;
     std::uint32_t window_process_id(WindowHandle hwnd) override;
+    std::uint32_t window_thread_id(WindowHandle hwnd) override;
     std::uint32_t current_process_id() override;
     std::optional<std::string> process_image_path(std::uint32_t pid) override;
 

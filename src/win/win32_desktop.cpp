@@ -53,6 +53,8 @@ bool Win32Desktop::is_hung(WindowHandle hwnd) { return api_.is_hung_app_window(h
 
 std::uint32_t Win32Desktop::window_process(WindowHandle hwnd) { return api_.window_process_id(hwnd); }
 
+std::uint32_t Win32Desktop::window_thread(WindowHandle hwnd) { return api_.window_thread_id(hwnd); }
+
 bool Win32Desktop::launch_app(const std::string& exe) { return brimlet::launch_app(api_, exe); }
 
 bool Win32Desktop::file_exists(const std::string& path) { return api_.file_exists(path); }

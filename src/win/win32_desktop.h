@@ -27,6 +27,7 @@ public:
     void maximize_window(WindowHandle hwnd) override;
     bool is_hung(WindowHandle hwnd) override;
     std::uint32_t window_process(WindowHandle hwnd) override;
+    std::uint32_t window_thread(WindowHandle hwnd) override;
 
     bool launch_app(const std::string& exe) override;
     bool file_exists(const std::string& path) override;

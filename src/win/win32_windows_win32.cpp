@@ -124,6 +124,10 @@ std::uint32_t Win32ApiImpl::window_process_id(WindowHandle hwnd) {
     return pid;
 }
 
+std::uint32_t Win32ApiImpl::window_thread_id(WindowHandle hwnd) {
+    return GetWindowThreadProcessId(to_hwnd(hwnd), nullptr);
+}
+
 std::uint32_t Win32ApiImpl::current_process_id() { return GetCurrentProcessId(); }
 
 std::optional<std::string> Win32ApiImpl::process_image_path(std::uint32_t pid) {

@@ -31,6 +31,7 @@ public:
     std::set<WindowHandle> zoomed;
     std::set<WindowHandle> hung;  // calls that send these a message would wait
     std::map<WindowHandle, std::uint32_t> processes;  // window_process; 0 for any other
+    std::map<WindowHandle, std::uint32_t> threads;    // window_thread; 0 for any other
     std::set<std::string> hosted;  // is_hosted_app
     std::set<std::string> existing_files;
     std::set<std::string> launchable;  // launch_app succeeds for these
@@ -143,6 +144,10 @@ public:
     std::uint32_t window_process(WindowHandle hwnd) override {
         auto it = processes.find(hwnd);
         return it == processes.end() ? 0 : it->second;
+    }
+    std::uint32_t window_thread(WindowHandle hwnd) override {
+        auto it = threads.find(hwnd);
+        return it == threads.end() ? 0 : it->second;
     }
     bool file_exists(const std::string& path) override { return existing_files.contains(path); }
     bool is_hosted_app(const std::string& exe) override { return hosted.contains(exe); }

@@ -35,6 +35,7 @@ struct SimWindow {
     std::string title = "Window";
     std::string class_name = "AppWindow";
     std::uint32_t pid = 100;
+    std::uint32_t tid = 0;
     bool hung = false;  // its application takes no messages: calls that send it one would wait
 };
 
@@ -137,6 +138,7 @@ public:
     std::string window_text(WindowHandle hwnd) override { SimWindow* w = find(hwnd); return w ? w->title : ""; }
     std::string class_name(WindowHandle hwnd) override { SimWindow* w = find(hwnd); return w ? w->class_name : ""; }
     std::uint32_t window_process_id(WindowHandle hwnd) override { SimWindow* w = find(hwnd); return w ? w->pid : 0; }
+    std::uint32_t window_thread_id(WindowHandle hwnd) override { SimWindow* w = find(hwnd); return w ? w->tid : 0; }
     std::uint32_t current_process_id() override { return own_pid; }
     std::optional<std::string> process_image_path(std::uint32_t pid) override {
         ++process_lookups;

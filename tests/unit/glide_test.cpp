@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <deque>
+#include <map>
 #include <functional>
 #include <limits>
 #include <numbers>
@@ -352,6 +354,102 @@ TEST_F(RunGlide, AWindowFoundBehindHasOneMoveWaitingAtATime) {
     EXPECT_LE(most_after_peak, 1u);
     EXPECT_GE(requests_of(2).size() - asked_after_peak, 3u);  // and it was still asked to move
     EXPECT_EQ(requests_of(1).back(), (PixelRect{960, 0, 960, 1080}));
+}
+
+
+// Two applications, five windows each, whose threads carry out their windows' moves one after
+// another in the order asked, each taking `move_ms` of the clock (laying out and painting a
+// window under load takes a few milliseconds). Notes how long after its frame each move was
+// taken and the most moves ever waiting for one window.
+class SlowApplications {
+public:
+    SlowApplications(testing::FakeDesktop& desktop, SimulatedClock& clock, double move_ms)
+        : desktop_(desktop), clock_(clock), move_s_(move_ms / 1000) {
+        desktop_.on_request = [this](WindowHandle hwnd) {
+            queues_[desktop_.threads[hwnd]].push_back({hwnd, desktop_.requests.back().second, now()});
+            std::size_t waiting = 0;
+            for (const Waiting& w : queues_[desktop_.threads[hwnd]]) waiting += w.hwnd == hwnd;
+            most_waiting = std::max(most_waiting, waiting);
+        };
+        clock_.on_sleep = [this](int) { take_until(now()); };
+    }
+    void take_until(double t) {
+        for (auto& [thread, queue] : queues_) {
+            double& free = free_at_[thread];
+            while (!queue.empty() && std::max(free, queue.front().asked_s) + move_s_ <= t) {
+                free = std::max(free, queue.front().asked_s) + move_s_;
+                desktop_.bounds[queue.front().hwnd] = queue.front().rect;
+                lags_ms.push_back((free - queue.front().asked_s) * 1000);
+                queue.pop_front();
+            }
+        }
+    }
+    double share_within_a_frame() const {
+        return double(std::count_if(lags_ms.begin(), lags_ms.end(), [](double lag) { return lag <= 1000.0 / 60; })) /
+               double(lags_ms.size());
+    }
+
+    std::vector<double> lags_ms;
+    std::size_t most_waiting = 0;
+
+private:
+    struct Waiting {
+        WindowHandle hwnd;
+        PixelRect rect;
+        double asked_s;
+    };
+    double now() const { return clock_.seconds(clock_.current); }
+    testing::FakeDesktop& desktop_;
+    SimulatedClock& clock_;
+    double move_s_;
+    std::map<std::uint32_t, std::deque<Waiting>> queues_;
+    std::map<std::uint32_t, double> free_at_;
+};
+
+// A 5 x 2 grid from a common start: windows 1-5 belong to one thread, 6-10 to another.
+std::vector<GlideMove> two_applications() {
+    std::vector<GlideMove> moves;
+    for (WindowHandle w = 1; w <= 10; ++w) {
+        const int i = int(w) - 1;
+        moves.push_back(to({(i % 5) * 384, (i / 5) * 540, 384, 540}, {60 + i * 25, 60 + i * 20, 400, 300}, w));
+    }
+    return moves;
+}
+
+// An application that cannot take all its windows' moves within a frame is asked fewer a frame,
+// its windows taking turns, so that the moves it is asked are taken in time instead of queueing
+// behind each other; one that can is asked every move. Either way each window ends where it
+// belongs and none has more than one move waiting for long.
+TEST_F(RunGlide, AnApplicationSlowerThanTheFrameRateIsAskedOnlyWhatItTakesInAFrame) {
+    run(plan_for(two_applications()));
+    const std::size_t every_move = desktop.requests.size();
+    struct Case {
+        double move_ms;
+        bool every_move_asked;
+    };
+    const Case cases[] = {{1.5, true}, {4, false}, {7, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.move_ms);
+        desktop = {};
+        clock = {};
+        GlidePlan plan = plan_for(two_applications());
+        for (WindowHandle w = 1; w <= 10; ++w) {
+            desktop.threads[w] = w <= 5 ? 1 : 2;
+            desktop.busy.insert(w);  // moves are taken only as the applications get to them
+        }
+        SlowApplications apps(desktop, clock, c.move_ms);
+        run(plan);
+        apps.take_until(60);
+        EXPECT_GE(apps.share_within_a_frame(), 0.95);
+        EXPECT_EQ(apps.most_waiting, 1u);
+        EXPECT_EQ(desktop.requests.size() == every_move, c.every_move_asked) << desktop.requests.size();
+        EXPECT_LE(std::size_t(desktop.bounds_reads), desktop.requests.size() / 6);
+        for (const GlideMove& m : plan.moves) {
+            SCOPED_TRACE(m.hwnd);
+            EXPECT_EQ(desktop.bounds[m.hwnd], m.to);
+            EXPECT_GT(requests_of(m.hwnd).size(), every_move / 10 / 3);  // none is starved of turns
+        }
+    }
 }
 
 }  // namespace
