@@ -48,15 +48,17 @@ std::size_t taken_of(const std::vector<PixelRect>& asked, const PixelRect& seen,
 //
 // A thread is looked at through the window it was asked to move last: once that window stands
 // where it was asked, every move asked of the thread before it has been taken too. A thread not
-// yet trusted is looked at before every frame it is asked anything in: its first frame's moves
-// before the second frame's, and one found behind is asked nothing until it has caught up, then
-// each frame's moves are looked at before the next until it has taken them within their frame
-// ten times in a row (so a busy window never has more than one move waiting). A trusted thread
+// yet trusted is looked at before every frame it is asked anything in: its first three frames'
+// moves each before the next frame's (the first frames show how fast it is under the load of
+// the moment), and one found behind is asked nothing until it has caught up, then each frame's
+// moves are looked at before the next until it has taken them within their frame ten times in a
+// row (so a busy window never has more than one move waiting). A trusted thread
 // is looked at once it has twenty moves not seen taken, or one of its windows ten: a thread that
 // turns slow is found within a few frames, and one that keeps up costs little more than one call
 // a move.
 constexpr std::size_t kTrustedUnseen = 10;
 constexpr std::size_t kTrustedUnseenOfThread = 20;
+constexpr int kKeptUpToTrust = 3;
 constexpr int kKeptUpToTrustAgain = 10;
 constexpr std::size_t kNone = std::size_t(-1);
 
@@ -80,7 +82,7 @@ struct Queue {
     std::size_t batch = 0;             // moves it was asked in its latest frame
     std::uint64_t batch_in = 0;        // that frame
     bool trusted = false;
-    int to_trust = 1;                  // frames still to be seen taken in time before it is trusted
+    int to_trust = kKeptUpToTrust;     // frames still to be seen taken in time before it is trusted
     bool looked = false;               // in this frame: decided whether it may be asked
     bool may = false;
 };

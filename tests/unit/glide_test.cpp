@@ -241,7 +241,8 @@ TEST_F(RunGlide, EachMoveIsOneCallWithTheOffsetReadOnceForTheGlide) {
         EXPECT_EQ(desktop.request_offsets[i], desktop.offsets[desktop.requests[i].first]);
     const std::size_t moves = desktop.requests.size();
     ASSERT_GT(moves, 100u);
-    EXPECT_LE(std::size_t(desktop.bounds_reads), moves / 10 + 2);
+    // Each window's first three frames are looked at, then one look in ten moves.
+    EXPECT_LE(std::size_t(desktop.bounds_reads), moves / 10 + 2 * 3);
     EXPECT_EQ(requests_of(1).back(), (PixelRect{960, 0, 960, 1080}));
 }
 
