@@ -52,10 +52,9 @@ std::size_t taken_of(const std::vector<PixelRect>& asked, const PixelRect& seen,
 // moves each before the next frame's (the first frames show how fast it is under the load of
 // the moment), and one found behind is asked nothing until it has caught up, then each frame's
 // moves are looked at before the next until it has taken them within their frame ten times in a
-// row (so a busy window never has more than one move waiting). A trusted thread
-// is looked at once it has twenty moves not seen taken, or one of its windows ten: a thread that
-// turns slow is found within a few frames, and one that keeps up costs little more than one call
-// a move.
+// row (so a busy window never has more than one move waiting). A trusted thread is looked at
+// once it has twenty moves not seen taken, or one of its windows ten: a thread that turns slow is
+// found within a few frames, and one that keeps up costs little more than one call a move.
 constexpr std::size_t kTrustedUnseen = 10;
 constexpr std::size_t kTrustedUnseenOfThread = 20;
 constexpr int kKeptUpToTrust = 3;
@@ -122,8 +121,8 @@ bool may_ask(Queue& q, std::vector<Flight>& flights, Desktop& desktop, const Gli
     }
     if (taken > 0) w.seen = now;
     w.unseen.erase(w.unseen.begin(), w.unseen.begin() + std::ptrdiff_t(taken));
-    // Behind: a third fewer moves a frame from now on (a thread that only just missed the frame
-    // would miss it again now and then), and none until it has caught up.
+    // Behind: two thirds of its last frame's moves a frame from now on (a thread that only just
+    // missed the frame would miss it again now and then), and none until it has caught up.
     if (q.trusted || q.batch_in + 1 == frame)
         q.per_frame = std::max<std::size_t>(1, std::min(q.per_frame, q.batch) * 2 / 3);
     q.trusted = false;
