@@ -1,5 +1,6 @@
 // The main page with many layouts, in Debian's Chromium against the scripted host of the page
 // tests: 100 and 1,000 layouts of 20 windows on four sets of screens. For each it reports
+//   drawn         the sidebar rows in the page (only those near the view are drawn)
 //   first frame   from the program's script (the whole document in it) to the first frame drawn
 //                 after it (two animation frames), median of 5 pushes into fresh pages
 //   idle          style recalculations, layouts and main-thread task time in 2 s of nothing
@@ -10,7 +11,7 @@
 // is smooth). Goals at 1,000: first frame <= 300 ms, no idle work, scroll p95 <= 20 ms.
 //
 //   node bench/pages/main_page_scale.mjs [COUNT...]   (scripts/bench runs it; the pages must be built)
-import { launchBrowser, openPage } from '../../tests/pages/support/page_harness.mjs';
+import { launchBrowser, openPage, stateScript } from '../../tests/pages/support/page_harness.mjs';
 import { LAPTOP, DELL_1, DELL_2, HOME_TV, EXE, win } from '../../tests/pages/support/states.mjs';
 
 const screenSets = [[LAPTOP], [LAPTOP, DELL_1], [LAPTOP, DELL_1, DELL_2], [LAPTOP, HOME_TV]];
@@ -90,15 +91,18 @@ async function scrollGaps(host) {
 
 async function measure(browser, layoutCount) {
   const state = stateWith(layoutCount);
-  const script = `brimletReceive({type: 'state', state: ${JSON.stringify(state)}})`;
   const firsts = [];
   let host;
+  let script;
   for (let round = 0; round < 5; round++) {
+    // A text of its own each time, as every push is: a script seen before may come from a cache.
+    state.suggestedName = `Office ${round}`;
+    script = stateScript(state);
     host = await openPage(browser, { viewport: { width: 1280, height: 800 } });
     firsts.push(await firstFrameMs(host, script));
     if (round < 4) await host.close();
   }
-  const rows = await host.page.locator('.layout-row').count();
+  const rows = await host.page.locator('.layout-row').count();  // drawn, of layoutCount
   await sleep(1500);  // the entry transitions end
   const idle = await idleWork(host);
   const scroll = await scrollGaps(host);
@@ -109,7 +113,7 @@ async function measure(browser, layoutCount) {
 const browser = await launchBrowser();
 try {
   console.log('main page at scale: 20 windows a layout, 1280 x 800, headless Chromium (ms)\n');
-  console.log(`${'layouts'.padStart(8)} ${'MB'.padStart(6)} ${'rows'.padStart(6)} ${'first frame'.padStart(12)} ` +
+  console.log(`${'layouts'.padStart(8)} ${'MB'.padStart(6)} ${'drawn'.padStart(6)} ${'first frame'.padStart(12)} ` +
     `${'idle styles'.padStart(12)} ${'idle layouts'.padStart(13)} ${'idle task'.padStart(10)} ` +
     `${'scroll p95'.padStart(11)} ${'worst'.padStart(7)} ${'scrolled px'.padStart(12)}`);
   const results = [];

@@ -9,7 +9,8 @@ namespace brimlet {
 // "brimletReceive(<message>)"; `message` is a JavaScript object literal.
 std::string main_page_script(std::string_view message);
 
-// {type: 'state', state: <document>}, the state document as state_document_json writes it.
+// {type: 'state', state: JSON.parse("<document>")}: the state document as state_document_json
+// writes it, quoted as a script string.
 std::string state_message(std::string_view document);
 
 // {"type": "show", "pane"}: the page opens that pane.

@@ -15,8 +15,9 @@ public:
     virtual void run_script(const std::string& script) = 0;
 };
 
-// The main page's state push, "brimletReceive({type: 'state', state: …})": each carries the
-// whole picture, so a newer one makes any older one that has not gone out yet pointless.
+// The main page's state push, "brimletReceive({type: 'state', state: JSON.parse(…)})": each
+// carries the whole picture, so a newer one makes any older one that has not gone out yet
+// pointless.
 inline bool is_state_script(std::string_view script) {
     return script.starts_with("brimletReceive({type: 'state', state: ");
 }

@@ -1,12 +1,14 @@
 #pragma once
 // Records what the dispatcher asks of the world.
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/shell.h"
 #include "web/page_view.h"
+#include "support/state_script.h"
 
 namespace brimlet::testing {
 
@@ -65,6 +67,15 @@ public:
             if (!s.starts_with("toast(") || at == std::string::npos) continue;
             const std::size_t from = at + key.size();
             out.push_back(s.substr(from, s.find('"', from) - from));
+        }
+        return out;
+    }
+
+    // The state documents pushed, in order, read back out of their scripts.
+    std::vector<std::string> states() const {
+        std::vector<std::string> out;
+        for (const std::string& s : scripts) {
+            if (std::optional<std::string> document = document_of_state_script(s)) out.push_back(std::move(*document));
         }
         return out;
     }

@@ -38,12 +38,13 @@ TEST_F(DispatcherLogin, TheMenuItemAndThePageActionEachFlipStartAtLoginAndShowIt
     dispatcher.dispatch(MenuChoice{"login"});
     EXPECT_EQ(registry.text(kRunKey, "Brimlet"),
               "\"C:\\Users\\Ann\\AppData\\Local\\Programs\\Brimlet\\Brimlet.exe\" --login");
-    EXPECT_EQ(main_page.scripts, std::vector<std::string>{"brimletReceive({type: 'state', state: {\"launchAtLogin\":true}})"});
+    ASSERT_EQ(main_page.scripts.size(), 1u);
+    EXPECT_EQ(testing::document_of_state_script(main_page.scripts[0]), R"({"launchAtLogin":true})");
     EXPECT_EQ(shell.tray_rebuilds, 1);
 
     dispatcher.dispatch(PageMessage{R"({"action": "toggleLogin"})"});
     EXPECT_FALSE(registry.value(kRunKey, "Brimlet"));
-    EXPECT_EQ(main_page.scripts.back(), "brimletReceive({type: 'state', state: {\"launchAtLogin\":false}})");
+    EXPECT_EQ(testing::document_of_state_script(main_page.scripts.back()), R"({"launchAtLogin":false})");
     EXPECT_EQ(shell.tray_rebuilds, 2);
 }
 
@@ -54,7 +55,7 @@ TEST_F(DispatcherLogin, AFailureIsAWarningAndTheStateIsShownAnyway) {
     EXPECT_NE(main_page.notices()[0].find("Couldn't change Start at Login: " + system_error_text(5)), std::string::npos)
         << main_page.notices()[0];
     EXPECT_NE(main_page.notices()[0].find("warn"), std::string::npos);
-    EXPECT_EQ(main_page.scripts.back(), "brimletReceive({type: 'state', state: {\"launchAtLogin\":false}})");
+    EXPECT_EQ(testing::document_of_state_script(main_page.scripts.back()), R"({"launchAtLogin":false})");
     EXPECT_EQ(shell.tray_rebuilds, 1);
 }
 

@@ -52,7 +52,8 @@ TEST_F(DispatcherTest, EditingActionsReachTheStoreAndRefreshThroughThePorts) {
 
     page(R"({"action": "rename", "name": "Home", "newName": " Office "})");
     EXPECT_TRUE(state.engine.store.layouts.contains("Office"));
-    EXPECT_EQ(main_page.scripts, std::vector<std::string>{"brimletReceive({type: 'state', state: {\"layouts\":\"Office;\"}})"});
+    ASSERT_EQ(main_page.scripts.size(), 1u);
+    EXPECT_EQ(testing::document_of_state_script(main_page.scripts[0]), R"({"layouts":"Office;"})");
     EXPECT_EQ(shell.tray_rebuilds, 1);
     EXPECT_EQ(parse_store(layout_files.bytes.value_or("")), state.engine.store);
 
@@ -99,7 +100,7 @@ TEST_F(DispatcherTest, AnUnchangedDocumentIsNotSentAgainUntilThePageReloads) {
 
     page(R"({"action": "toggleAuto", "name": "Home"})");
     ASSERT_EQ(main_page.scripts.size(), 2u);
-    EXPECT_EQ(main_page.scripts[1], "brimletReceive({type: 'state', state: {\"layouts\":\"Home+;\"}})");
+    EXPECT_EQ(testing::document_of_state_script(main_page.scripts[1]), R"({"layouts":"Home+;"})");
 
     // Hidden, the page misses nothing it does not get later; a page that loads again gets it all.
     shell.visible = false;
@@ -108,7 +109,7 @@ TEST_F(DispatcherTest, AnUnchangedDocumentIsNotSentAgainUntilThePageReloads) {
     shell.visible = true;
     dispatcher.push_state();
     ASSERT_EQ(main_page.scripts.size(), 3u);
-    EXPECT_EQ(main_page.scripts[2], "brimletReceive({type: 'state', state: {\"layouts\":\"Home;\"}})");
+    EXPECT_EQ(testing::document_of_state_script(main_page.scripts[2]), R"({"layouts":"Home;"})");
     page(R"({"action": "ready"})");
     ASSERT_EQ(main_page.scripts.size(), 4u);
     EXPECT_EQ(main_page.scripts[3], main_page.scripts[2]);

@@ -43,8 +43,9 @@ TEST_F(LoopHandler, FocusPushesTheStateOnceThePageIsReady) {
     desktop.current = {SavedWindow{"Editor", "C:\\e.exe", "t", "", "", Unit{0, 0, 1, 1}, std::nullopt, std::nullopt}};
     handle_loop_event(dispatcher, WindowEvent::MainFocused);
     ASSERT_EQ(page.scripts.size(), 2u);
-    EXPECT_EQ(page.scripts[1].rfind("brimletReceive({type: 'state'", 0), 0u);
-    EXPECT_NE(page.scripts[1].find("\"title\": \"t\""), std::string::npos) << page.scripts[1];
+    const std::optional<std::string> document = testing::document_of_state_script(page.scripts[1]);
+    ASSERT_TRUE(document) << page.scripts[1];
+    EXPECT_NE(document->find("\"title\": \"t\""), std::string::npos) << *document;
     handle_loop_event(dispatcher, WindowEvent::MainFocused);
     EXPECT_EQ(page.scripts.size(), 2u) << "nothing changed, nothing sent";
 }

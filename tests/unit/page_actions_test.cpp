@@ -35,14 +35,10 @@ protected:
 
     // The document of the last state push.
     rapidjson::Document last_state() {
-        const std::string prefix = "brimletReceive({type: 'state', state: ";
-        for (auto it = main_page.scripts.rbegin(); it != main_page.scripts.rend(); ++it) {
-            if (!it->starts_with(prefix)) continue;
-            rapidjson::Document d;
-            d.Parse(it->substr(prefix.size(), it->size() - prefix.size() - 2).c_str());
-            return d;
-        }
-        return rapidjson::Document();
+        const std::vector<std::string> states = main_page.states();
+        rapidjson::Document d;
+        if (!states.empty()) d.Parse(states.back().c_str());
+        return d;
     }
 
     AppState state;

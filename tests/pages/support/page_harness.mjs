@@ -63,6 +63,11 @@ function installIpcStandIn({ storage }) {
   }
 }
 
+// The program's state push: the document's JSON text as a script string, read by JSON.parse.
+export function stateScript(document) {
+  return `brimletReceive({type: 'state', state: JSON.parse(${JSON.stringify(JSON.stringify(document))})})`;
+}
+
 export class PageHandle {
   constructor(context, page, errors) {
     this.context = context;
@@ -89,7 +94,7 @@ export class PageHandle {
 
   // The program's two script forms, evaluated as the program evaluates them.
   async pushState(document) {
-    await this.page.evaluate(`brimletReceive({type: 'state', state: ${JSON.stringify(document)}})`);
+    await this.page.evaluate(stateScript(document));
   }
 
   async receive(message) {
