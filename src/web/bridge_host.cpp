@@ -39,6 +39,11 @@ constexpr std::size_t kSecretBytes = 16;                   // 128 bits
 constexpr std::uint64_t kRequestBodyLimit = 16 * 1024;     // the pages only ever GET
 constexpr std::size_t kMessageLimit = 8 * 1024 * 1024;     // one page message
 constexpr auto kIdleTimeout = std::chrono::seconds(60);
+// What may wait for one page before it counts as fallen behind and is dropped. States replace one
+// another, so these bound the other scripts (notices, panes): a page that reads never has more
+// than a handful waiting, while a page that has stopped reading would otherwise gather them all.
+constexpr std::size_t kMaxQueuedScripts = 256;
+constexpr std::size_t kMaxQueuedOtherBytes = 32 * 1024 * 1024;
 
 // Takes as long whatever the position of the first difference.
 bool same_secret(std::string_view given, std::string_view secret) {
@@ -85,18 +90,28 @@ public:
         : ws_(std::move(socket)), bridge_(bridge), kind_(kind) {}
 
     void accept(Request request);
-    // A page that stops reading must not make the program hold every state pushed since: a newer
-    // state replaces any not yet written.
+    // A page that stops reading must not make the program hold every script sent since: a newer
+    // state replaces any not yet written, and a page that falls behind anyway is dropped. Its
+    // channel connects again and says "ready", and is sent the picture afresh.
     void send(std::shared_ptr<const std::string> script) {
+        if (dropped_) return;
         if (is_state_script(*script)) {
             auto first_waiting = queue_.begin() + (writing_ ? 1 : 0);
             queue_.erase(std::remove_if(first_waiting, queue_.end(),
                                         [](const auto& queued) { return is_state_script(*queued); }),
                          queue_.end());
+        } else {
+            other_bytes_ += script->size();
         }
         queue_.push_back(std::move(script));
+        if (queue_.size() > kMaxQueuedScripts || other_bytes_ > kMaxQueuedOtherBytes) {
+            drop();
+            return;
+        }
         if (!writing_) write_next();
     }
+    // A dropped page is no longer sent anything; the bridge forgets it.
+    bool dropped() const { return dropped_; }
 
 private:
     void read_next();
@@ -105,15 +120,34 @@ private:
         ws_.text(true);
         ws_.async_write(asio::buffer(*queue_.front()), [self = shared_from_this()](beast::error_code ec, std::size_t) {
             self->writing_ = false;
-            if (ec) return;
+            if (self->dropped_) return;
+            if (ec) {
+                self->forget_queue();
+                return;
+            }
+            if (!is_state_script(*self->queue_.front())) self->other_bytes_ -= self->queue_.front()->size();
             self->queue_.pop_front();
             if (!self->queue_.empty()) self->write_next();
         });
     }
+    void forget_queue() {
+        dropped_ = true;
+        // A write under way still reads its script until the closed socket ends it.
+        queue_.erase(queue_.begin() + (writing_ ? 1 : 0), queue_.end());
+        other_bytes_ = 0;
+    }
+    // Closing the socket ends the write under way and the read, and with them this object.
+    void drop() {
+        forget_queue();
+        beast::get_lowest_layer(ws_).close();
+    }
+
     websocket::stream<beast::tcp_stream> ws_;
     beast::flat_buffer buffer_;
     std::deque<std::shared_ptr<const std::string>> queue_;
+    std::size_t other_bytes_ = 0;  // of the queued scripts that are not states
     bool writing_ = false;
+    bool dropped_ = false;
     Bridge& bridge_;
     PageKind kind_;
 };
@@ -269,8 +303,14 @@ public:
         // A WebSocket text frame must be UTF-8, or the browser drops the connection.
         auto shared = std::make_shared<const std::string>(to_valid_utf8(script));
         asio::post(io_, [this, kind, shared] {
-            for (const auto& weak : sockets_[index(kind)])
+            auto& list = sockets_[index(kind)];
+            for (const auto& weak : list)
                 if (auto socket = weak.lock()) socket->send(shared);
+            // Only now, not while the list is walked: a send may have dropped its page.
+            std::erase_if(list, [](const std::weak_ptr<PageSocket>& weak) {
+                auto socket = weak.lock();
+                return !socket || socket->dropped();
+            });
         });
     }
 

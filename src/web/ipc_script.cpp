@@ -45,8 +45,8 @@ std::string bridge_ipc_script(std::string_view view) {
   function send(frame) {
     if (socket && socket.readyState === 1) socket.send(frame); else waiting.push(frame);
   }
-  // The program closes the channel on a message over its limit: connect again, backing off,
-  // and say "ready" again so the page is sent its picture.
+  // The program closes the channel on a message over its limit or when the page has fallen
+  // behind: connect again, backing off, and say "ready" again so the page is sent its picture.
   function connect(again) {
     socket = new WebSocket('ws://' + location.host + '/ipc/VIEW');
     socket.addEventListener('open', function () {

@@ -2,9 +2,12 @@
 // try them. Runs natively and, cross-compiled, under Wine.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
@@ -93,6 +96,34 @@ protected:
     }
 
     std::string origin() const { return "http://" + host; }
+
+    // Opens a main-page socket and waits until the bridge has taken it in: the client's handshake
+    // ends before the bridge adds the socket to its pages, and a script pushed in between goes
+    // only to the pages the bridge already has. The bridge reads a page only once it has it.
+    void open_page(websocket::stream<tcp::socket>& ws) {
+        ASSERT_FALSE(open_socket(ws, "/ipc/main", origin(), cookie));
+        const std::size_t before = delivered.wait_for(0, std::chrono::milliseconds(0)).size();
+        ws.write(asio::buffer(std::string(R"(m{"action":"joined"})")));
+        ASSERT_EQ(delivered.wait_for(before + 1).size(), before + 1);
+    }
+
+    // The next frame, or what ended the socket; a frame that does not come within 10 s is
+    // timed_out, so a bridge that stops sending fails the test instead of hanging it.
+    static beast::error_code read_frame(asio::io_context& io, websocket::stream<tcp::socket>& ws, std::string& frame) {
+        beast::flat_buffer buffer;
+        std::optional<beast::error_code> result;
+        ws.async_read(buffer, [&](beast::error_code ec, std::size_t) { result = ec; });
+        io.restart();
+        io.run_for(std::chrono::seconds(10));
+        if (!result) {
+            ws.next_layer().cancel();
+            io.restart();
+            io.run();
+            return asio::error::timed_out;
+        }
+        frame = beast::buffers_to_string(buffer.data());
+        return *result;
+    }
 
     Delivered delivered;
     std::unique_ptr<BridgeHost> bridge;
@@ -251,7 +282,7 @@ TEST_F(Bridge, OutsideLinksOfTheMainPageBecomeOpenUrlAndTheToastsDoNothing) {
 TEST_F(Bridge, APageThatStopsReadingIsSentOnlyTheNewestStateWhenItReadsAgain) {
     asio::io_context io;
     websocket::stream<tcp::socket> stalled(io);
-    ASSERT_FALSE(open_socket(stalled, "/ipc/main", origin(), cookie));
+    open_page(stalled);
     const std::string filler(1 << 20, 'x');
     const int pushes = 200;
     for (int i = 0; i < pushes; ++i)
@@ -274,6 +305,62 @@ TEST_F(Bridge, APageThatStopsReadingIsSentOnlyTheNewestStateWhenItReadsAgain) {
     EXPECT_TRUE(last_state.starts_with("brimletReceive({type: 'state', state: {\"n\": 199, ")) << last_state;
     // What the sockets' buffers took before the page stalled, and the newest.
     EXPECT_LT(states, 30);
+}
+
+// Scripts that are not states cannot be replaced: a page that stays behind them is dropped,
+// while a page that reads gets every one, in order. One case can pass only the bound on the
+// number of scripts waiting, the other only the bound on their bytes.
+TEST_F(Bridge, APageThatStaysBehindIsDroppedWhileAReadingPageGetsEverything) {
+    struct Case {
+        const char* name;
+        std::size_t script_bytes;
+        int pushes;
+    };
+    const Case cases[] = {
+        {"many small notices (25 MiB in all)", 64 * 1024, 400},
+        {"few large notices (never 256 waiting)", 1024 * 1024, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        asio::io_context stalled_io, reading_io;
+        websocket::stream<tcp::socket> stalled(stalled_io), reading(reading_io);
+        open_page(stalled);
+        open_page(reading);
+        const std::string filler(c.script_bytes, 'y');
+        auto script = [&](int i) { return "brimletReceive({type: 'notify', text: '" + std::to_string(i) + filler + "'})"; };
+
+        std::atomic<int> read_by_reader = 0;
+        std::atomic<bool> reader_done = false;
+        beast::error_code reader_error;
+        std::thread reader([&] {
+            std::string frame;
+            while (read_by_reader < c.pushes) {
+                reader_error = read_frame(reading_io, reading, frame);
+                if (reader_error || frame != script(read_by_reader)) break;
+                ++read_by_reader;
+            }
+            reader_done = true;
+        });
+        // The reading page is never let fall more than 8 MiB behind, well within what may wait.
+        const int most_behind = static_cast<int>(std::min<std::size_t>(64, 8 * 1024 * 1024 / c.script_bytes));
+        for (int i = 0; i < c.pushes; ++i) {
+            while (i - read_by_reader > most_behind && !reader_done) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            bridge->view(PageKind::Main).run_script(script(i));
+        }
+        reader.join();
+        EXPECT_EQ(read_by_reader, c.pushes) << "then " << reader_error.message();
+
+        // The stalled page gets what had gone out before it was dropped, in order, then the end.
+        int read_by_stalled = 0;
+        std::string frame;
+        beast::error_code ec;
+        while (read_by_stalled < c.pushes && !(ec = read_frame(stalled_io, stalled, frame))) {
+            ASSERT_EQ(frame, script(read_by_stalled));
+            ++read_by_stalled;
+        }
+        EXPECT_TRUE(ec && ec != asio::error::timed_out) << "the stalled page was let go: " << ec.message();
+        EXPECT_LT(read_by_stalled, c.pushes);
+    }
 }
 
 }  // namespace
