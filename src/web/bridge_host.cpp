@@ -40,9 +40,10 @@ constexpr std::uint64_t kRequestBodyLimit = 16 * 1024;     // the pages only eve
 constexpr std::size_t kMessageLimit = 8 * 1024 * 1024;     // one page message
 constexpr auto kIdleTimeout = std::chrono::seconds(60);
 // What may wait for one page before it counts as fallen behind and is dropped. States replace one
-// another, so these bound the other scripts (notices, panes): a page that reads never has more
-// than a handful waiting, while a page that has stopped reading would otherwise gather them all.
-constexpr std::size_t kMaxQueuedScripts = 256;
+// another, so these bound the other scripts (notices, panes), far above what a burst of them
+// leaves waiting for a page that reads (a page in Chromium under Wine fell 300 behind a burst of
+// 500), while a page that has stopped reading would otherwise gather them all.
+constexpr std::size_t kMaxQueuedScripts = 4096;
 constexpr std::size_t kMaxQueuedOtherBytes = 32 * 1024 * 1024;
 
 // Takes as long whatever the position of the first difference.

@@ -1,6 +1,7 @@
 // The page bridge's channel under pressure, against the real Brimlet.exe: a WebSocket that stops
-// reading while states are pushed costs the program no memory to speak of, and a page whose
-// message was over the size limit connects again and is sent its picture afresh.
+// reading while states are pushed costs the program no memory to speak of, a page that falls
+// behind the notices is dropped while another page gets them all, and a page whose channel was
+// closed connects again and is sent its picture afresh.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import net from 'node:net';
@@ -86,4 +87,66 @@ test('a message over the limit closes the channel, which connects again and says
   const name = 'After reconnecting';
   await page.evaluate(n => window.ipc.postMessage(JSON.stringify({ action: 'save', name: n })), name);
   await waitFor('the layout saved over the new channel', () => latestHasLayout(name));
+});
+
+test('a page that falls behind the notices is dropped, then connects again and says "ready"', { skip: !bridgeLayer }, async () => {
+  const { page } = session;
+  const notices = p => p.evaluate(() => window.brimletReceived.filter(m => m.type === 'notify').length);
+  // A second main page, which reads: it asks for the notices, one at a time as each comes. It
+  // only keeps what it is sent, so that showing each long notice does not slow it down.
+  const context = await session.browser.newContext();
+  await context.addCookies(await page.context().cookies());
+  const reader = await context.newPage();
+  await reader.addInitScript(() => {
+    window.brimletReceived = [];
+    Object.defineProperty(window, 'brimletReceive', { configurable: true, get: () => m => window.brimletReceived.push(m), set: () => {} });
+  });
+  await reader.goto(`${session.origin}/index.html`);
+  await waitFor('the second page\'s picture', () => reader.evaluate(() => window.brimletReceived.some(m => m.type === 'state')));
+  const stalledBefore = await notices(page);
+  // What the first page's channels send from now on.
+  await page.evaluate(() => {
+    window.sentFrames = [];
+    const send = WebSocket.prototype.send;
+    WebSocket.prototype.send = function (frame) { window.sentFrames.push(String(frame).slice(0, 40)); return send.call(this, frame); };
+  });
+  // Its thread kept busy, the first page reads nothing: for four times as long as the notices
+  // took here (about 11 s), since nothing can tell a busy page that they have all been sent.
+  await page.evaluate(() => { setTimeout(() => { const end = Date.now() + 45000; while (Date.now() < end) { /* busy */ } }, 0); });
+  await new Promise(r => setTimeout(r, 500));
+
+  // Each apply of a layout that does not exist is answered with a notice naming it: 500 KB
+  // each, so 120 of them are well over what may wait for a page besides what the sockets hold.
+  const applies = 120;
+  const readerGot = await reader.evaluate(n => new Promise(resolve => {
+    const name = 'M'.repeat(500000);
+    const before = window.brimletReceived.filter(m => m.type === 'notify').length;
+    let sent = 0, got = 0;
+    const ask = () => window.ipc.postMessage(JSON.stringify({ action: 'apply', name: name + ' ' + sent++ }));
+    const push = window.brimletReceived.push.bind(window.brimletReceived);
+    window.brimletReceived.push = message => {
+      push(message);
+      if (message.type !== 'notify') return;
+      if (!message.text.includes(name + ' ' + got + '\u201D')) resolve(`notice ${got} out of order`);
+      if (++got === n) resolve(window.brimletReceived.filter(m => m.type === 'notify').length - before);
+      else if (sent < n) ask();
+    };
+    ask();
+    setTimeout(() => resolve(`only ${got} notices in 60 s`), 60000);
+  }), applies);
+  assert.equal(readerGot, applies, 'the reading page gets every notice, in order');
+
+  // Free again, the first page reads what had reached it, finds its channel closed, connects
+  // again and says "ready" before anything else.
+  await waitFor('the first page free again', () => page.evaluate(() => true), 60000);
+  const firstFrame = await waitFor('a frame on the new channel', () => page.evaluate(() => window.sentFrames[0]), 20000);
+  assert.equal(firstFrame, 'm{"action":"ready"}');
+  const stalledGot = (await notices(page)) - stalledBefore;
+  console.log(`# the page that stopped reading received ${stalledGot} of ${applies} notices, the reading one all`);
+  assert.ok(stalledGot < applies, 'the page that stopped reading was dropped');
+  // And the new channel carries messages.
+  const name = 'After being dropped';
+  await page.evaluate(n => window.ipc.postMessage(JSON.stringify({ action: 'save', name: n })), name);
+  await waitFor('the layout saved over the new channel', () => latestHasLayout(name));
+  await context.close();
 });

@@ -317,8 +317,8 @@ TEST_F(Bridge, APageThatStaysBehindIsDroppedWhileAReadingPageGetsEverything) {
         int pushes;
     };
     const Case cases[] = {
-        {"many small notices (25 MiB in all)", 64 * 1024, 400},
-        {"few large notices (never 256 waiting)", 1024 * 1024, 100},
+        {"many small notices (20 MiB in all)", 2 * 1024, 10000},
+        {"few large notices (never 4,096 waiting)", 1024 * 1024, 100},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
