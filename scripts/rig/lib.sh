@@ -135,7 +135,8 @@ rig_new_wine_session() {
 # load, and in the first session on a new prefix) Wine stops following changes of screens, and
 # every program that then asks for the monitors waits for good, as would every test after it. So
 # a call that hangs replaces the whole Wine session and fails: the test that changed the screens
-# fails with it, and CTest runs that test again on the new session.
+# fails with it (ending the session ends that test's process too), and the tests after it run on
+# the new session.
 rig_tool_run() {
   local status=0
   timeout -k 5 30 wine "$rig_tool" "$@" </dev/null || status=$?

@@ -4,6 +4,9 @@
 
 #include <windows.h>
 
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "rig_host.h"
@@ -39,6 +42,31 @@ TEST(RigHost, AHostCommandAnswersAndEveryHandleOfThisProcessStaysOpen) {
         for (HANDLE event : events) ASSERT_TRUE(is_open(event)) << "closed by host command " << i;
     }
     for (HANDLE event : events) CloseHandle(event);
+}
+
+// Wine's process ids start again with each Wine session, and a host command whose test ended
+// first leaves its files behind. A later test with the same id read such a file as its own
+// command's outcome at once ("wait-monitors hung", 124, while its own command had not even run).
+TEST(RigHost, ACommandLeftBehindByAnEarlierProcessWithTheSameIdIsNotTakenForThisOne) {
+    wchar_t dir[MAX_PATH];
+    DWORD length = GetEnvironmentVariableW(L"BRIMLET_RIG_DIR", dir, MAX_PATH);
+    ASSERT_GT(length, 0u);
+    ASSERT_LT(length, DWORD(MAX_PATH));
+    std::wstring base = L"Z:" + std::wstring(dir, length) + L"/host-" + std::to_wstring(GetCurrentProcessId()) + L"-";
+    for (wchar_t& c : base)
+        if (c == L'/') c = L'\\';
+    std::vector<std::wstring> planted;
+    for (int call = 1; call <= 256; ++call) {
+        for (const wchar_t* ext : {L".status", L".log"}) {
+            planted.push_back(base + std::to_wstring(call) + ext);
+            std::ofstream(std::filesystem::path(planted.back())) << (ext[1] == L's' ? "124\n" : "an earlier command's output");
+        }
+    }
+    auto result = run_on_host("sh", {"-c", "printf mine; exit 5"});
+    for (const std::wstring& file : planted) DeleteFileW(file.c_str());
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->exit_code, 5);
+    EXPECT_EQ(result->output, "mine");
 }
 
 }  // namespace

@@ -59,8 +59,15 @@ std::optional<HostResult> rig_screens(const std::vector<std::string>& args) {
 std::optional<HostResult> run_on_host(const std::string& program, const std::vector<std::string>& args) {
     auto dir = rig_dir();
     if (!dir) return std::nullopt;
+    // Wine's process ids start again with each Wine session, and a command whose caller ended
+    // first (a hung one ends the session, and the test with it) leaves its files behind: a name of
+    // id and count alone once handed a new test that old command's status at once. The moment of
+    // the call makes the name this call's own.
     static int calls = 0;
-    std::string base = *dir + "/host-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++calls);
+    LARGE_INTEGER now{};
+    QueryPerformanceCounter(&now);
+    std::string base = *dir + "/host-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++calls) + "-" +
+                       std::to_string(now.QuadPart);
     std::string log = base + ".log", status = base + ".status";
 
     std::string script = shell_quoted(program);
