@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <tlhelp32.h>
 
 #include <chrono>
 #include <filesystem>
+#include <string>
 #include <thread>
 
 #include "tray_probe.h"
@@ -57,6 +59,28 @@ bool eventually(Condition condition, std::chrono::milliseconds limit = 10s) {
         std::this_thread::sleep_for(50ms);
     }
     return true;
+}
+
+// What a removal left, for the failure message: each entry with whether it can be opened for
+// deleting (and the error if not), then every process running, since one of them may hold it.
+std::string left_behind(const std::string& folder) {
+    std::string out = "left in the folder:";
+    std::error_code error;
+    for (auto it = std::filesystem::recursive_directory_iterator(to_wide(folder), error);
+         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+        HANDLE opened = CreateFileW(it->path().c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        out += "\n  " + from_wide(it->path().wstring()) +
+               (opened == INVALID_HANDLE_VALUE ? " (cannot be deleted: error " + std::to_string(GetLastError()) + ")" : "");
+        if (opened != INVALID_HANDLE_VALUE) CloseHandle(opened);
+    }
+    out += "\nrunning:";
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    PROCESSENTRY32W entry{sizeof entry};
+    for (bool more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry))
+        out += " " + from_wide(entry.szExeFile) + "(" + std::to_string(entry.th32ProcessID) + ")";
+    CloseHandle(snapshot);
+    return out;
 }
 
 // The running copies of Brimlet.exe that were started from `exe`.
@@ -351,7 +375,8 @@ TEST_F(SelfInstall, RemovalKeepsSettingsAndLayoutsDeletesTheRegistrationsAndTheF
     testing::close_process(*remover);
     auto exited = std::chrono::steady_clock::now();
     EXPECT_TRUE(exists(paths.install_folder)) << "gone before the two seconds";
-    EXPECT_TRUE(eventually([&] { return !exists(paths.install_folder); })) << "the install folder stayed";
+    EXPECT_TRUE(eventually([&] { return !exists(paths.install_folder); }))
+        << "the install folder stayed; " << left_behind(paths.install_folder);
     EXPECT_GE(std::chrono::steady_clock::now() - exited, 1500ms);
 
     auto settings = testing::reg_export("HKEY_CURRENT_USER\\Software\\Brimlet");
